@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/Ref.h"
+
+namespace engine {
+
+// A decoded picture in memory: RGBA8888, straight (not premultiplied) alpha, rows top first.
+// PNG (any colour type and depth) and JPEG are read; PNG with or without alpha and JPEG are
+// written. A file that cannot be read fails with one log line naming it and the reason.
+// Decoding and saving touch no shared state, so any thread may do them.
+class Image : public Ref {
+public:
+    enum class Format { Unknown, PNG, JPEG, Raw };
+
+    Image() = default;
+
+    // Autoreleased image of the file, or nullptr when it cannot be read.
+    static Image* createWithImageFile(const std::string& path);
+
+    // An asset name (resolved along the search paths) or an absolute path.
+    bool initWithImageFile(const std::string& path);
+    // An encoded PNG or JPEG in memory, told apart by its signature.
+    bool initWithImageData(const uint8_t* data, size_t length);
+    // `width` × `height` RGBA8888 pixels, rows top first; copied.
+    bool initWithRawData(const uint8_t* rgba, int width, int height, bool hasAlpha = true);
+
+    int getWidth() const { return _width; }
+    int getHeight() const { return _height; }
+    // width × height × 4 bytes, or nullptr while the image is empty.
+    const uint8_t* getData() const { return _pixels.empty() ? nullptr : _pixels.data(); }
+    uint8_t* getData() { return _pixels.empty() ? nullptr : _pixels.data(); }
+    size_t getDataLen() const { return _pixels.size(); }
+    // False for JPEGs and PNGs without an alpha channel or transparency chunk.
+    bool hasAlpha() const { return _hasAlpha; }
+    Format getFormat() const { return _format; }
+    // The path the image was read from; empty for images made in memory.
+    const std::string& getFilePath() const { return _filePath; }
+
+    // Writes the image by the file's extension: ".png" with alpha (when `isRGBA` and the image
+    // has alpha) or without, ".jpg" / ".jpeg" as JPEG (never alpha). The file is written under
+    // a temporary name in the same folder and renamed, so it is never seen half written.
+    bool saveToFile(const std::string& path, bool isRGBA = true) const;
+
+    // Encoders behind saveToFile; empty on failure (with one log line naming `nameForLog`).
+    std::vector<uint8_t> encodePNG(bool withAlpha, const std::string& nameForLog) const;
+    std::vector<uint8_t> encodeJPEG(int quality, const std::string& nameForLog) const;
+
+private:
+    bool decode(const uint8_t* data, size_t length, const std::string& nameForLog);
+
+    int _width = 0;
+    int _height = 0;
+    bool _hasAlpha = false;
+    Format _format = Format::Unknown;
+    std::vector<uint8_t> _pixels;
+    std::string _filePath;
+};
+
+}  // namespace engine

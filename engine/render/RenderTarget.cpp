@@ -1,0 +1,121 @@
+#include "render/RenderTarget.h"
+
+#include <pixman.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/Log.h"
+#include "render/Image.h"
+
+namespace engine {
+namespace {
+
+// Larger than any screen or picture the game makes; guards against a negative or runaway size.
+constexpr int kMaxSide = 16384;
+
+uint32_t toByte(float v) { return uint32_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+}  // namespace
+
+RenderTarget* RenderTarget::create(int width, int height) {
+    auto* target = new RenderTarget;
+    if (target->init(width, height)) {
+        target->autorelease();
+        return target;
+    }
+    delete target;
+    return nullptr;
+}
+
+bool RenderTarget::init(int width, int height) {
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
+        log("RenderTarget: cannot make a %dx%d target", width, height);
+        return false;
+    }
+    _bits.assign(size_t(width) * height, 0);
+    _image = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, _bits.data(), width * 4);
+    if (!_image) {
+        _bits.clear();
+        log("RenderTarget: cannot make a %dx%d target", width, height);
+        return false;
+    }
+    _width = width;
+    _height = height;
+    return true;
+}
+
+RenderTarget::~RenderTarget() {
+    while (!_clips.empty()) popClip();
+    if (_image) pixman_image_unref(_image);
+}
+
+void RenderTarget::clear(const Color4F& color) {
+    uint32_t a = toByte(color.a);
+    uint32_t r = (toByte(color.r) * a + 127) / 255, g = (toByte(color.g) * a + 127) / 255,
+             b = (toByte(color.b) * a + 127) / 255;
+    std::fill(_bits.begin(), _bits.end(), a << 24 | r << 16 | g << 8 | b);
+}
+
+Image* RenderTarget::readImage() const {
+    if (_bits.empty()) return nullptr;
+    std::vector<uint8_t> rgba(_bits.size() * 4);
+    for (size_t i = 0; i < _bits.size(); ++i) {
+        uint32_t p = _bits[i];
+        uint32_t a = p >> 24;
+        uint8_t* out = &rgba[i * 4];
+        if (a == 0) {
+            out[0] = out[1] = out[2] = out[3] = 0;
+            continue;
+        }
+        auto straight = [a](uint32_t c) { return uint8_t(std::min<uint32_t>(255, (c * 255 + a / 2) / a)); };
+        out[0] = straight(p >> 16 & 0xff);
+        out[1] = straight(p >> 8 & 0xff);
+        out[2] = straight(p & 0xff);
+        out[3] = uint8_t(a);
+    }
+    auto* image = new Image;
+    if (!image->initWithRawData(rgba.data(), _width, _height, true)) {
+        delete image;
+        return nullptr;
+    }
+    image->autorelease();
+    return image;
+}
+
+bool RenderTarget::saveToFile(const std::string& path, bool isRGBA) const {
+    Image* image = readImage();
+    return image && image->saveToFile(path, isRGBA);
+}
+
+void RenderTarget::pushClip(const pixman_region32* region) {
+    auto* clip = new pixman_region32_t;
+    if (region) {
+        pixman_region32_init(clip);
+        pixman_region32_copy(clip, const_cast<pixman_region32_t*>(region));
+    } else {
+        pixman_region32_init_rect(clip, 0, 0, unsigned(_width), unsigned(_height));
+    }
+    if (!_clips.empty()) pixman_region32_intersect(clip, clip, _clips.back());
+    _clips.push_back(clip);
+    applyClip();
+}
+
+void RenderTarget::popClip() {
+    if (_clips.empty()) return;
+    pixman_region32_fini(_clips.back());
+    delete _clips.back();
+    _clips.pop_back();
+    applyClip();
+}
+
+bool RenderTarget::isClippedAway() const {
+    return !_clips.empty() && !pixman_region32_not_empty(_clips.back());
+}
+
+void RenderTarget::applyClip() {
+    if (!_image) return;
+    pixman_image_set_clip_region32(_image, _clips.empty() ? nullptr : _clips.back());
+}
+
+}  // namespace engine

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "base/AffineTransform.h"
+#include "base/Color.h"
+#include "base/Geometry.h"
+#include "base/Ref.h"
+
+namespace engine {
+
+class Texture2D;
+class RenderTarget;
+
+enum class BlendMode {
+    Normal,    // source over
+    Additive,  // source added
+    Erase,     // removes destination alpha where the source is opaque (cut-out holes)
+};
+
+// Draws into the current target with the software compositor. Every call takes
+// `localToTarget`, the map from the drawn node's local points to the target's points (origin at
+// the target's lower-left corner, y up, one point per target pixel); the renderer turns that
+// into pixel rows (top row first). Drawing is immediate. Engine thread only.
+class Renderer {
+public:
+    static Renderer* getInstance();
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // The target drawn into; targets nest (a render texture drawn while the screen is drawn).
+    // Targets are not retained: the caller keeps a pushed target alive until it is popped.
+    void pushTarget(RenderTarget* target);
+    void popTarget();
+    RenderTarget* currentTarget() const;
+
+    // A colour-filled rectangle in local points (straight alpha).
+    void fillRect(const Rect& localRect, const AffineTransform& localToTarget, const Color4B& color);
+    // A filled simple polygon (convex or not) in local points, edges antialiased.
+    void fillPolygon(const std::vector<Vec2>& localPoints, const AffineTransform& localToTarget,
+                     const Color4F& color);
+    // The part `textureRect` (texture pixels, top-left origin) of a texture, drawn over the local
+    // rectangle (0, 0, quadSize) with bilinear filtering, a multiplicative tint and an opacity.
+    void drawTexture(Texture2D* texture, const Rect& textureRect, const Size& quadSize,
+                     const AffineTransform& localToTarget, const Color3B& tint, uint8_t opacity,
+                     BlendMode blend = BlendMode::Normal);
+
+    // Stencil clipping. beginStencil sends the following draws to a fresh transparent target
+    // the size of the current one; endStencil turns what was drawn into a clip of the current
+    // target: the pixels whose alpha is above `alphaThreshold` (0..1; 1 or more counts every
+    // pixel drawn at all), or, inverted, the pixels where it is not. The clip is intersected with
+    // any clip already in force and holds until popClip.
+    void beginStencil();
+    void endStencil(float alphaThreshold, bool inverted);
+    // A rectangular clip (a scroll view's window), intersected with the clip in force.
+    void pushClipRect(const Rect& localRect, const AffineTransform& localToTarget);
+    void popClip();
+
+    // Work to do at the next render() (render-texture saves that complete on the next frame).
+    void enqueue(std::function<void()> task);
+    // Executes queued work now. Drawing is immediate, so only queued tasks remain to run.
+    void render();
+
+private:
+    struct Bounds {
+        int x0, y0, x1, y1;  // pixels, x1 and y1 one past the end
+    };
+    struct Stencil {
+        RenderTarget* parent;
+        RefPtr<RenderTarget> target;
+        Bounds drawn;  // what the stencil's draws touched, so that only that is read and wiped
+    };
+    struct SpareStencil {
+        RefPtr<RenderTarget> target;
+        Bounds drawn;
+    };
+    // Called by every draw with the pixels it may touch.
+    void noteDrawn(int x0, int y0, int x1, int y1);
+
+    std::vector<RenderTarget*> _targets;
+    std::vector<Stencil> _stencils;
+    std::vector<SpareStencil> _spareStencils;
+    std::vector<std::function<void()>> _tasks;
+};
+
+}  // namespace engine

@@ -1,0 +1,248 @@
+#include "scene/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "base/Log.h"
+#include "data/PlistReader.h"
+#include "platform/FileUtils.h"
+#include "render/Texture2D.h"
+#include "render/TextureCache.h"
+
+namespace engine {
+
+namespace {
+
+// Evenly from −1 to 1, from the game-seeded generator.
+float randomMinus1To1() { return float(std::rand()) / float(RAND_MAX) * 2.0f - 1.0f; }
+
+float number(const ValueMap& dict, const char* key, float fallback) {
+    auto it = dict.find(key);
+    return it == dict.end() ? fallback : it->second.asFloat();
+}
+
+bool flag(const ValueMap& dict, const char* key, bool fallback) {
+    auto it = dict.find(key);
+    return it == dict.end() ? fallback : it->second.asBool();
+}
+
+Color4F colour(const ValueMap& dict, const char* key, const Color4F& fallback) {
+    auto it = dict.find(key);
+    if (it == dict.end()) return fallback;
+    const ValueVector& v = it->second.asValueVector();
+    auto at = [&v](size_t i, float f) { return i < v.size() ? v[i].asFloat() : f; };
+    return {at(0, fallback.r), at(1, fallback.g), at(2, fallback.b), at(3, fallback.a)};
+}
+
+float unit(float v) { return std::clamp(v, 0.0f, 1.0f); }
+
+Color4F varied(const Color4F& c, const Color4F& variance) {
+    return {unit(c.r + variance.r * randomMinus1To1()), unit(c.g + variance.g * randomMinus1To1()),
+            unit(c.b + variance.b * randomMinus1To1()), unit(c.a + variance.a * randomMinus1To1())};
+}
+
+uint8_t toByte(float v) { return uint8_t(std::lround(unit(v) * 255.0f)); }
+
+// Runs one of the init functions on a new emitter: autoreleased when it succeeds, freed if not.
+template <class Init>
+ParticleSystem* made(const Init& init) {
+    auto* system = new ParticleSystem();
+    if (init(system)) {
+        system->autorelease();
+        return system;
+    }
+    delete system;
+    return nullptr;
+}
+
+}  // namespace
+
+ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
+    return made([&](ParticleSystem* p) { return p->initWithFile(plistFile); });
+}
+
+ParticleSystem* ParticleSystem::createWithDictionary(const ValueMap& dictionary, const std::string& name) {
+    return made([&](ParticleSystem* p) { return p->initWithDictionary(dictionary, name); });
+}
+
+bool ParticleSystem::initWithFile(const std::string& plistFile) {
+    // The reader logs the file and what is wrong with it.
+    Value root = PlistReader::readValueFromFile(plistFile);
+    if (root.isNull()) return false;
+    if (root.getType() != Value::Type::Map) {
+        log("ParticleSystem: \"%s\": not an emitter (the root is no <dict>)", plistFile.c_str());
+        return false;
+    }
+    return initWithDictionary(root.asValueMap(), plistFile);
+}
+
+bool ParticleSystem::initWithDictionary(const ValueMap& dict, const std::string& name) {
+    if (!Node::init()) return false;
+    auto texture = dict.find("texture");
+    if (texture == dict.end() || texture->second.asString().empty()) {
+        log("ParticleSystem: \"%s\": not an emitter (no \"texture\")", name.c_str());
+        return false;
+    }
+    _totalParticles = std::max(0, int(number(dict, "maxParticles", 100)));
+    _life = std::max(0.0f, number(dict, "life", 1));
+    _lifeVariance = number(dict, "lifeVariance", 0);
+    _emissionRate = number(dict, "emissionRate", _life > 0 ? float(_totalParticles) / _life : 0);
+    _duration = number(dict, "duration", DURATION_INFINITY);
+    _speed = number(dict, "speed", 0);
+    _speedVariance = number(dict, "speedVariance", 0);
+    _angle = number(dict, "angle", 90);
+    _angleVariance = number(dict, "angleVariance", 0);
+    _gravity = Vec2(number(dict, "gravityX", 0), number(dict, "gravityY", 0));
+    _startSize = number(dict, "startSize", 16);
+    _startSizeVariance = number(dict, "startSizeVariance", 0);
+    _endSize = number(dict, "endSize", START_SIZE_EQUAL_TO_END_SIZE);
+    _endSizeVariance = number(dict, "endSizeVariance", 0);
+    _startColor = colour(dict, "startColor", {1, 1, 1, 1});
+    _startColorVariance = colour(dict, "startColorVariance", {0, 0, 0, 0});
+    _endColor = colour(dict, "endColor", {1, 1, 1, 0});
+    _endColorVariance = colour(dict, "endColorVariance", {0, 0, 0, 0});
+    _positionVariance = Vec2(number(dict, "positionVarianceX", 0), number(dict, "positionVarianceY", 0));
+    _additive = flag(dict, "additive", false);
+    _autoRemoveOnFinish = flag(dict, "removeWhenDone", false);
+    _particles.reserve(size_t(_totalParticles));
+
+    _texturePath = texture->second.asString();
+    // A missing picture is logged by the cache; the emitter still runs and can be given one.
+    setTexture(TextureCache::getInstance()->addImage(_texturePath));
+
+    resetSystem();
+    scheduleUpdate();
+    return true;
+}
+
+void ParticleSystem::setTotalParticles(int total) {
+    _totalParticles = std::max(0, total);
+    if (int(_particles.size()) > _totalParticles) _particles.resize(size_t(_totalParticles));
+}
+
+void ParticleSystem::setTexture(Texture2D* texture) { _texture = RefPtr<Texture2D>(texture); }
+
+void ParticleSystem::resetSystem() {
+    _active = true;
+    _elapsed = 0;
+    _emitCounter = 0;
+    _particles.clear();
+}
+
+void ParticleSystem::stopSystem() {
+    _active = false;
+    _elapsed = _duration;
+    _emitCounter = 0;
+}
+
+void ParticleSystem::onEnter() {
+    Node::onEnter();
+    // A removal with cleanup drops the update; an emitter put on stage again runs again.
+    scheduleUpdate();
+}
+
+void ParticleSystem::emitParticle() {
+    Particle p;
+    Vec2 birth(_positionVariance.x * randomMinus1To1(), _positionVariance.y * randomMinus1To1());
+    p.free = _positionType == PositionType::FREE;
+    p.position = p.free ? getNodeToParentTransform().apply(birth) : birth;
+
+    p.timeToLive = std::max(0.0f, _life + _lifeVariance * randomMinus1To1());
+    const float life = p.timeToLive > 0 ? p.timeToLive : 1;
+
+    p.color = varied(_startColor, _startColorVariance);
+    Color4F end = varied(_endColor, _endColorVariance);
+    p.deltaColor = {(end.r - p.color.r) / life, (end.g - p.color.g) / life, (end.b - p.color.b) / life,
+                    (end.a - p.color.a) / life};
+
+    p.size = std::max(0.0f, _startSize + _startSizeVariance * randomMinus1To1());
+    if (_endSize == START_SIZE_EQUAL_TO_END_SIZE) {
+        p.deltaSize = 0;
+    } else {
+        float endSize = std::max(0.0f, _endSize + _endSizeVariance * randomMinus1To1());
+        p.deltaSize = (endSize - p.size) / life;
+    }
+
+    const float radians = (_angle + _angleVariance * randomMinus1To1()) * float(M_PI) / 180.0f;
+    const float speed = _speed + _speedVariance * randomMinus1To1();
+    p.velocity = Vec2(std::cos(radians), std::sin(radians)) * speed;
+    _particles.push_back(p);
+}
+
+void ParticleSystem::update(float dt) {
+    if (_active) {
+        if (_emissionRate > 0) {
+            const float interval = 1.0f / _emissionRate;
+            if (!isFull()) _emitCounter += dt;
+            while (!isFull() && _emitCounter > interval) {
+                emitParticle();
+                _emitCounter -= interval;
+            }
+        }
+        _elapsed += dt;
+        if (_duration != DURATION_INFINITY && _elapsed > _duration) stopSystem();
+    }
+
+    // Dead particles drop out; the living keep their order (the older ones are drawn first).
+    size_t kept = 0;
+    for (Particle& p : _particles) {
+        p.timeToLive -= dt;
+        if (p.timeToLive <= 0) continue;
+        p.velocity += _gravity * dt;
+        p.position += p.velocity * dt;
+        p.color.r = unit(p.color.r + p.deltaColor.r * dt);
+        p.color.g = unit(p.color.g + p.deltaColor.g * dt);
+        p.color.b = unit(p.color.b + p.deltaColor.b * dt);
+        p.color.a = unit(p.color.a + p.deltaColor.a * dt);
+        p.size = std::max(0.0f, p.size + p.deltaSize * dt);
+        _particles[kept++] = p;
+    }
+    _particles.resize(kept);
+
+    if (!_active && _particles.empty() && _autoRemoveOnFinish) {
+        unscheduleUpdate();
+        // The scheduler keeps the emitter alive until this call returns.
+        removeFromParent();
+    }
+}
+
+void ParticleSystem::draw(Renderer* renderer, const AffineTransform& nodeToTarget) {
+    if (!_texture || _particles.empty()) return;
+    const Size picture = _texture->getContentSize();
+    if (picture.width <= 0 || picture.height <= 0) return;
+    const Rect whole(Vec2::ZERO(), picture);
+    const BlendMode blend = _additive ? BlendMode::Additive : BlendMode::Normal;
+    const Color3B& tint = getColor();
+    const float opacity = getOpacity() / 255.0f;
+    bool haveParentMap = false;
+    AffineTransform parentToTarget;
+    for (const Particle& p : _particles) {
+        if (p.size <= 0) continue;
+        const uint8_t alpha = toByte(p.color.a * opacity);
+        if (alpha == 0) continue;
+        if (p.free && !haveParentMap) {
+            parentToTarget = nodeToTarget.concat(getParentToNodeTransform());
+            haveParentMap = true;
+        }
+        const Size quad(p.size, p.size * picture.height / picture.width);
+        const AffineTransform& base = p.free ? parentToTarget : nodeToTarget;
+        const AffineTransform at = base.concat(
+            AffineTransform::translation(p.position.x - quad.width / 2, p.position.y - quad.height / 2));
+        const Color3B colour(uint8_t(toByte(p.color.r) * tint.r / 255), uint8_t(toByte(p.color.g) * tint.g / 255),
+                             uint8_t(toByte(p.color.b) * tint.b / 255));
+        renderer->drawTexture(_texture.get(), whole, quad, at, colour, alpha, blend);
+    }
+}
+
+std::string ParticleSystem::getDescriptionPicture() const {
+    if (!_texture) return {};
+    const std::string& path = _texture->getFilePath();
+    if (path.empty()) return _texturePath;
+    for (const std::string& dir : FileUtils::getInstance()->getSearchPaths()) {
+        if (path.size() > dir.size() && path.compare(0, dir.size(), dir) == 0) return path.substr(dir.size());
+    }
+    return path;
+}
+
+}  // namespace engine
