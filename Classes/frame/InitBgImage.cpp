@@ -1,0 +1,31 @@
+#include "frame/InitBgImage.h"
+
+#include "frame/VbVisibleRect.h"
+#include "render/Image.h"
+#include "render/Texture2D.h"
+#include "scene/Sprite.h"
+
+using namespace engine;
+
+InitBgImage* InitBgImage::getInstance() {
+    static InitBgImage instance;
+    return &instance;
+}
+
+Texture2D* InitBgImage::crateBgTexNoCache(const char* path) {
+    if (!path) return nullptr;
+    Image* image = Image::createWithImageFile(path);
+    if (!image) return nullptr;
+    return Texture2D::createWithImage(image, PixelFormat::RGB565);
+}
+
+bool InitBgImage::addBgImage(Node* parent, const char* path) {
+    if (!parent) return false;
+    Texture2D* texture = crateBgTexNoCache(path);
+    if (!texture) return false;
+    Sprite* sprite = Sprite::createWithTexture(texture);
+    if (!sprite) return false;
+    sprite->setPosition(namespaceVb::VbVisibleRect::getCenterOfScene());
+    parent->addChild(sprite, 0);
+    return true;
+}
