@@ -1,0 +1,255 @@
+// The demo road timed: the game runs headless and draws every frame, as `frothymix demo` does,
+// and for every screen it reaches this prints how many frames it showed, the median and worst
+// frame (update and draw: the host's own timing around the frame loop) and how long the screen
+// took to build before its fade.
+//
+// A screen's build time runs from the start of the step in which it was handed to the scene
+// controller (the touch, key or frame whose code made it and asked for the change) to the end
+// of the frame whose scene switch started its fade, so it includes that one frame. The first
+// screen comes without a fade; its build time is the launch up to its first frame.
+//
+// While the game's later screens are not built the road ends early. The game then says
+// "… is not built yet" in its log; when it has said so since the last screen change, the
+// road's failure is only where the game ends today and the program exits 0. Any other failure
+// exits 1.
+//
+//   road_bench [--out DIR] [--script FILE]     (--benchmark_* options are ignored)
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ScriptRunner.h"
+#include "base/Log.h"
+#include "director/Director.h"
+#include "director/TransitionScene.h"
+#include "frame/BaseScene.h"
+#include "frame/GameControl.h"
+
+#ifndef FROTHY_DEMO_SCRIPT
+#define FROTHY_DEMO_SCRIPT "host/scripts/demo.txt"
+#endif
+
+using host::Command;
+using host::FrameDriver;
+using host::Session;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr const char* kNotBuilt = " is not built yet";
+
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Follows every timed step of the road: which step handed a new scene to the scene controller,
+// and the frame in which that scene's fade began.
+class BuildTimer {
+public:
+    struct Build {
+        double seconds = 0;
+        const char* madeIn = "";  // "launch", "input", "frame"
+    };
+
+    explicit BuildTimer(Session& session)
+        : _session(session), _controllerScene(GameControl::getInstance()->getCurentScene()),
+          _visitsSeen(session.road().size()) {}
+
+    void launched(double seconds) {
+        if (!_session.road().empty()) _builds[_session.road().front().number] = {seconds, "launch"};
+    }
+
+    void onStep(FrameDriver::Step step, double seconds) {
+        ++_steps;
+        if (_queued) _queuedSeconds += seconds;
+        BaseScene* current = GameControl::getInstance()->getCurentScene();
+        if (current != _controllerScene) {
+            _controllerScene = current;
+            if (current) {
+                _queued = current;
+                _queuedSeconds = seconds;
+                _queuedIn = step == FrameDriver::Step::Frame ? "frame" : "input";
+            }
+        }
+        size_t visits = _session.road().size();
+        if (_queued && step == FrameDriver::Step::Frame && isComingIn(_queued)) {
+            _lastChange = _steps.load();
+            if (visits > _visitsSeen) _builds[_session.road().back().number] = {_queuedSeconds, _queuedIn};
+            _queued = nullptr;
+        }
+        _visitsSeen = visits;
+    }
+
+    // Steps so far; the log's watcher notes it with each line.
+    long steps() const { return _steps; }
+    long lastChange() const { return _lastChange; }
+    const Build* buildOf(int visitNumber) const {
+        auto found = _builds.find(visitNumber);
+        return found == _builds.end() ? nullptr : &found->second;
+    }
+
+private:
+    static bool isComingIn(engine::Scene* scene) {
+        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+        if (running == scene) return true;
+        auto* fade = dynamic_cast<engine::TransitionScene*>(running);
+        return fade && fade->getInScene() == scene;
+    }
+
+    Session& _session;
+    BaseScene* _controllerScene;
+    BaseScene* _queued = nullptr;
+    double _queuedSeconds = 0;
+    const char* _queuedIn = "";
+    size_t _visitsSeen;
+    std::atomic<long> _steps{0};
+    long _lastChange = 0;
+    std::map<int, Build> _builds;
+};
+
+// The game's "… is not built yet" lines, each with the step it came in (lines may come from
+// the Java side's threads).
+class NotBuiltWatch {
+public:
+    explicit NotBuiltWatch(const std::atomic<const BuildTimer*>& timer) : _timer(timer) {
+        _sink = engine::addLogSink([this](const engine::LogLine& line) {
+            if (line.text.find(kNotBuilt) == std::string::npos) return;
+            const BuildTimer* t = _timer.load();
+            std::lock_guard<std::mutex> lock(_mutex);
+            _lines.push_back({line.text, t ? t->steps() : 0});
+        });
+    }
+    ~NotBuiltWatch() { engine::removeLogSink(_sink); }
+
+    // The lines said since the given step, oldest first.
+    std::vector<std::string> since(long step) const {
+        std::lock_guard<std::mutex> lock(_mutex);
+        std::vector<std::string> out;
+        for (const auto& [text, at] : _lines)
+            if (at >= step && std::find(out.begin(), out.end(), text) == out.end()) out.push_back(text);
+        return out;
+    }
+
+private:
+    const std::atomic<const BuildTimer*>& _timer;
+    mutable std::mutex _mutex;
+    std::vector<std::pair<std::string, long>> _lines;
+    int _sink = -1;
+};
+
+void printRoad(const Session& session, const BuildTimer& timer) {
+    std::printf("%3s %9s  %-24s %7s %10s %10s %10s\n", "#", "entered", "screen", "frames", "median ms", "worst ms",
+                "build ms");
+    size_t frames = 0;
+    for (const Session::ScreenVisit& visit : session.road()) {
+        const std::vector<double>& f = visit.frameSeconds;
+        frames += f.size();
+        double worst = f.empty() ? 0 : *std::max_element(f.begin(), f.end());
+        char build[48] = "-";
+        if (const BuildTimer::Build* b = timer.buildOf(visit.number))
+            std::snprintf(build, sizeof build, "%10.2f (%s)", b->seconds * 1000, b->madeIn);
+        std::printf("%3d %8.3fs  %-24s %7zu %10.2f %10.2f %s\n", visit.number, visit.entered, visit.name.c_str(),
+                    f.size(), median(f) * 1000, worst * 1000, build);
+    }
+    std::printf("%zu screens, %zu frames on screen, %.2f s of game time\n", session.road().size(), frames,
+                session.gameTime());
+}
+
+int usage(const std::string& problem) {
+    std::cerr << "road_bench: " << problem << "\nusage: road_bench [--out DIR] [--script FILE]\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string scriptPath = FROTHY_DEMO_SCRIPT;
+    host::SessionOptions options;
+    options.outDir = "out/bench";
+    // Frames are drawn as always; only the host's PNG files are left out.
+    options.screenPictures = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string option = argv[i];
+        if (option.rfind("--benchmark_", 0) == 0) continue;  // meant for the other benchmarks of the run
+        if (option == "--out" && i + 1 < argc) options.outDir = argv[++i];
+        else if (option == "--script" && i + 1 < argc) scriptPath = argv[++i];
+        else return usage("unknown option " + option);
+    }
+
+    std::ifstream in(scriptPath);
+    if (!in) return usage("cannot read " + scriptPath);
+    std::stringstream source;
+    source << in.rdbuf();
+    std::vector<std::string> problems;
+    std::vector<Command> commands = host::parseScript(source.str(), problems);
+    for (const std::string& p : problems) std::cerr << scriptPath << ": " << p << "\n";
+    if (!problems.empty()) return 1;
+
+    std::printf("road_bench: %s, %.0f x %.0f, headless, every frame drawn\n", scriptPath.c_str(),
+                double(options.frameSize.width), double(options.frameSize.height));
+    std::fflush(stdout);
+
+    std::atomic<const BuildTimer*> timerForLog{nullptr};
+    NotBuiltWatch notBuilt(timerForLog);
+    host::ScriptRunner runner(options);
+
+    // What comes before the start, then the start itself, timed as the first screen's build.
+    auto setup = std::find_if(commands.begin(), commands.end(), [](const Command& c) {
+        return c.kind != Command::Kind::Size && c.kind != Command::Kind::Seed && c.kind != Command::Kind::Start;
+    });
+    auto launchStarted = Clock::now();
+    bool ok = runner.run(std::vector<Command>(commands.begin(), setup));
+    if (ok && !runner.session()) {
+        Command start;
+        start.text = "start";
+        ok = runner.run({start});
+    }
+    double launch = secondsSince(launchStarted);
+    Session* session = runner.session();
+    if (!session || !session->isStarted()) {
+        std::cerr << "road_bench: " << runner.failure() << "\n";
+        return 1;
+    }
+
+    BuildTimer timer(*session);
+    if (!session->road().empty()) {
+        const std::vector<double>& first = session->road().front().frameSeconds;
+        timer.launched(launch - (first.empty() ? 0 : first.front()));
+    }
+    timerForLog = &timer;
+    session->driver().setStepTimer([&timer](FrameDriver::Step step, double seconds) { timer.onStep(step, seconds); });
+    auto roadStarted = Clock::now();
+    if (ok) ok = runner.run(std::vector<Command>(setup, commands.end()));
+    double roadSeconds = secondsSince(roadStarted);
+    session->driver().setStepTimer(nullptr);
+
+    printRoad(*session, timer);
+    std::printf("launch %.1f ms, road %.2f s of wall time\n", launch * 1000, roadSeconds);
+    int code = 0;
+    if (ok) {
+        std::printf("the road is complete\n");
+    } else if (std::vector<std::string> unbuilt = notBuilt.since(timer.lastChange()); !unbuilt.empty()) {
+        std::printf("the road ends where the game ends today:");
+        for (const std::string& line : unbuilt) std::printf(" \"%s\"", line.c_str());
+        std::printf("\n  %s\n", runner.failure().c_str());
+    } else {
+        std::printf("the road got stuck\n  %s\n", runner.failure().c_str());
+        code = 1;
+    }
+    timerForLog = nullptr;
+    runner.finish();
+    return code;
+}
