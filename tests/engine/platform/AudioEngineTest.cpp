@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "base/Log.h"
+#include "platform/AudioEngine.h"
+#include "platform/FileUtils.h"
+#include "support/TestFolder.h"
+
+using namespace engine;
+using Kind = AudioRecord::Kind;
+
+namespace {
+
+class AudioEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setLogEcho(false);
+        FileUtils::destroyInstance();
+        AudioEngine::destroyInstance();
+        dir.write("sound/new/next.mp3", "");
+        dir.write("sound/bg.mp3", "");
+        FileUtils::getInstance()->setSearchPaths({dir.path()});
+        audio = AudioEngine::getInstance();
+    }
+    void TearDown() override {
+        AudioEngine::destroyInstance();
+        FileUtils::destroyInstance();
+    }
+
+    test::TestFolder dir;
+    AudioEngine* audio = nullptr;
+};
+
+}  // namespace
+
+TEST_F(AudioEngineTest, EffectsGetRisingIdsAndStopHarmlessly) {
+    audio->setEffectsVolume(0.5f);
+    unsigned once = audio->playEffect("sound/new/next.mp3");
+    unsigned looped = audio->playEffect("sound/new/next.mp3", true, 1.2f, -0.5f, 0.7f);
+    EXPECT_EQ(once, 1u);
+    EXPECT_EQ(looped, 2u);
+    EXPECT_TRUE(audio->isEffectPlaying(once));  // effects play until stopped
+
+    audio->stopEffect(looped);
+    audio->stopEffect(looped);
+    audio->stopEffect(static_cast<unsigned>(-1));
+    audio->stopEffect(0);
+    audio->stopEffect(99);
+    EXPECT_FALSE(audio->isEffectPlaying(looped));
+    EXPECT_TRUE(audio->isEffectPlaying(once));
+    audio->stopAllEffects();
+    EXPECT_FALSE(audio->isEffectPlaying(once));
+    EXPECT_EQ(audio->playEffect("sound/new/next.mp3"), 3u);
+
+    const auto& t = audio->getTrace();
+    ASSERT_EQ(t.size(), 10u);
+    EXPECT_EQ(t[0].kind, Kind::EffectsVolume);
+    EXPECT_FLOAT_EQ(t[0].volume, 0.5f);
+    EXPECT_EQ(t[1].kind, Kind::PlayEffect);
+    EXPECT_EQ(t[1].path, "sound/new/next.mp3");
+    EXPECT_FALSE(t[1].loop);
+    EXPECT_FLOAT_EQ(t[1].volume, 0.5f);
+    EXPECT_TRUE(t[2].loop);
+    EXPECT_EQ(t[2].id, 2u);
+    EXPECT_FLOAT_EQ(t[2].pitch, 1.2f);
+    EXPECT_FLOAT_EQ(t[2].pan, -0.5f);
+    EXPECT_FLOAT_EQ(t[2].gain, 0.7f);
+    EXPECT_EQ(t[3].kind, Kind::StopEffect);
+    EXPECT_EQ(t[3].id, 2u);
+    EXPECT_EQ(t[5].id, static_cast<unsigned>(-1));
+    EXPECT_EQ(t[8].kind, Kind::StopAllEffects);
+}
+
+TEST_F(AudioEngineTest, MusicPlaysPausesResumesAndStops) {
+    audio->setBackgroundMusicVolume(0.8f);
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    audio->resumeBackgroundMusic();  // nothing paused: stays off
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+
+    audio->playBackgroundMusic("sound/bg.mp3");
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    audio->pauseBackgroundMusic();
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    audio->resumeBackgroundMusic();
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    audio->stopBackgroundMusic();
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    audio->resumeBackgroundMusic();  // stopped music does not come back
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+
+    const auto& t = audio->getTrace();
+    ASSERT_EQ(t.size(), 7u);
+    EXPECT_EQ(t[2].kind, Kind::PlayMusic);
+    EXPECT_EQ(t[2].path, "sound/bg.mp3");
+    EXPECT_TRUE(t[2].loop);
+    EXPECT_FLOAT_EQ(t[2].volume, 0.8f);
+    EXPECT_EQ(t[5].kind, Kind::StopMusic);
+    EXPECT_EQ(t[5].path, "sound/bg.mp3");
+}
+
+TEST_F(AudioEngineTest, VolumesAreClampedToZeroToOne) {
+    const struct {
+        float in, out;
+    } cases[] = {{0.8f, 0.8f}, {-1.f, 0.f}, {3.f, 1.f}, {std::nanf(""), 0.f}};
+    for (const auto& c : cases) {
+        audio->setEffectsVolume(c.in);
+        audio->setBackgroundMusicVolume(c.in);
+        EXPECT_EQ(audio->getEffectsVolume(), c.out) << c.in;
+        EXPECT_EQ(audio->getBackgroundMusicVolume(), c.out) << c.in;
+        EXPECT_EQ(audio->getTrace().back().volume, c.out) << c.in;
+    }
+}
+
+TEST_F(AudioEngineTest, AMissingFileIsLoggedOnEveryCallButStillPlays) {
+    LogCapture logs;
+    unsigned a = audio->playEffect("sound/none.mp3");
+    unsigned b = audio->playEffect("sound/none.mp3");
+    audio->playBackgroundMusic("sound/none_bg.mp3");
+    audio->playEffect("sound/new/next.mp3");
+    EXPECT_EQ(a, 1u);
+    EXPECT_EQ(b, 2u);
+    EXPECT_TRUE(audio->isEffectPlaying(b));
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    EXPECT_EQ(logs.count("AudioEngine: \"sound/none.mp3\" not found"), 2u);
+    EXPECT_EQ(logs.count("AudioEngine: \"sound/none_bg.mp3\" not found"), 1u);
+    EXPECT_EQ(logs.lines().size(), 3u);
+}
+
+TEST_F(AudioEngineTest, TheListenerSeesEveryRecordAsTheTraceDoes) {
+    std::vector<std::string> heard;
+    audio->setListener([&](const AudioRecord& r) { heard.push_back(std::string(toString(r.kind)) + " " + r.path); });
+    unsigned id = audio->playEffect("sound/new/next.mp3", true);
+    audio->stopEffect(id);
+    audio->playBackgroundMusic("sound/bg.mp3");
+    audio->setListener(nullptr);
+    audio->stopBackgroundMusic();
+    EXPECT_EQ(heard, (std::vector<std::string>{"playEffect sound/new/next.mp3", "stopEffect ",
+                                               "playMusic sound/bg.mp3"}));
+    EXPECT_EQ(audio->getTrace().size(), 4u);
+    audio->clearTrace();
+    EXPECT_TRUE(audio->getTrace().empty());
+}

@@ -1,0 +1,292 @@
+#include "RenderTestSupport.h"
+#include "render/Renderer.h"
+#include "render/RenderTarget.h"
+#include "render/Texture2D.h"
+
+using namespace engine;
+using rendertest::coverage;
+using rendertest::near;
+using rendertest::pixelAt;
+using rendertest::RenderTest;
+
+namespace {
+
+constexpr Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255};
+
+// The picture whose four pixels tell its corners apart: red top-left, green top-right,
+// blue bottom-left, white bottom-right. With `padLeft` it sits in the right half of a wider
+// texture whose left half is yellow, which must never bleed in.
+Texture2D* cornersTexture(bool padLeft = false) {
+    const Color4B yellow{255, 255, 0, 255};
+    std::vector<Color4B> rows[2] = {{kRed, kGreen}, {kBlue, kWhite}};
+    std::vector<uint8_t> px;
+    for (auto& row : rows) {
+        if (padLeft) row.insert(row.begin(), {yellow, yellow});
+        for (const Color4B& c : row) px.insert(px.end(), {c.r, c.g, c.b, c.a});
+    }
+    Image image;
+    image.initWithRawData(px.data(), padLeft ? 4 : 2, 2);
+    return Texture2D::createWithImage(&image);
+}
+
+Texture2D* solidTexture(Color4B c, int w = 2, int h = 2) {
+    return Texture2D::createWithImage(rendertest::solidImage(w, h, c));
+}
+
+// Draws into a fresh target of the given size and reads it back.
+class Drawing : public RenderTest {
+protected:
+    RenderTarget* begin(int w, int h) {
+        target = RenderTarget::create(w, h);
+        renderer->pushTarget(target);
+        return target;
+    }
+    Image* finish() {
+        renderer->popTarget();
+        return target->readImage();
+    }
+    void fillAll(const Color4B& c) {
+        renderer->fillRect(Rect(0, 0, float(target->getWidth()), float(target->getHeight())),
+                           AffineTransform::identity(), c);
+    }
+
+    Renderer* renderer = Renderer::getInstance();
+    RenderTarget* target = nullptr;
+};
+
+}  // namespace
+
+using Compositor = Drawing;
+
+TEST_F(Compositor, AFreshTargetIsTransparentAndReadsBackTopRowFirst) {
+    begin(3, 2);
+    Image* fresh = target->readImage();
+    for (int i = 0; i < 6; ++i) EXPECT_TRUE(near(pixelAt(fresh, i % 3, i / 3), {0, 0, 0, 0}, 0));
+    // The point (0, 0) is the lower-left corner: the last row of the image.
+    renderer->fillRect(Rect(0, 0, 1, 1), AffineTransform::identity(), Color4B(255, 0, 0, 128));
+    Image* image = finish();
+    EXPECT_TRUE(image->hasAlpha());
+    EXPECT_TRUE(near(pixelAt(image, 0, 1), {255, 0, 0, 128}, 0));  // straight, not premultiplied
+    EXPECT_EQ(coverage(target), (std::vector<std::string>{"...", "#.."}));
+}
+
+TEST_F(Compositor, PictureCornersLandWhereTheTransformPutsThem) {
+    struct Case {
+        const char* name;
+        AffineTransform transform;
+        bool padded;
+        int tl[2], tr[2], bl[2], br[2];  // pixel (column, row from top) of each picture corner
+        int area;                        // pixels touched
+    } cases[] = {
+        {"translated", AffineTransform::translation(3, 2), false, {3, 4}, {4, 4}, {3, 5}, {4, 5}, 4},
+        {"part of a wider texture", AffineTransform::translation(3, 2), true, {3, 4}, {4, 4}, {3, 5}, {4, 5}, 4},
+        {"scaled by 2", {2, 0, 0, 2, 1, 1}, false, {1, 3}, {4, 3}, {1, 6}, {4, 6}, 16},
+        {"mirrored", {-1, 0, 0, 1, 5, 2}, false, {4, 4}, {3, 4}, {4, 5}, {3, 5}, 4},
+        {"turned 90 degrees clockwise", {0, -1, 1, 0, 3, 5}, false, {4, 3}, {4, 4}, {3, 3}, {3, 4}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        begin(8, 8);
+        Texture2D* texture = cornersTexture(c.padded);
+        renderer->drawTexture(texture, Rect(c.padded ? 2 : 0, 0, 2, 2), Size(2, 2), c.transform, Color3B::WHITE(), 255);
+        Image* image = finish();
+        // A corner pixel may be softened by filtering at the edge, but keeps its colour.
+        auto expectCorner = [&](const int* at, Color4B colour) {
+            Color4B got = pixelAt(image, at[0], at[1]);
+            EXPECT_GT(got.a, 127) << "at " << at[0] << "," << at[1];
+            EXPECT_TRUE(near(Color4B(got.r, got.g, got.b, 255), colour, 2)) << "at " << at[0] << "," << at[1];
+        };
+        expectCorner(c.tl, kRed);
+        expectCorner(c.tr, kGreen);
+        expectCorner(c.bl, kBlue);
+        expectCorner(c.br, kWhite);
+        int touched = 0;
+        for (int i = 0; i < 64; ++i) touched += pixelAt(image, i % 8, i / 8).a > 0;
+        EXPECT_EQ(touched, c.area);
+    }
+}
+
+// A red texel beside a blue one: a target pixel whose centre falls between two texel centres
+// gets both, weighted by distance, and past the picture's edge it fades into nothing.
+TEST_F(Compositor, PixelsBetweenTexelsBlendThem) {
+    struct Case {
+        const char* name;
+        AffineTransform transform;
+        std::vector<Color4B> row;  // straight RGBA read back, left to right
+    } cases[] = {
+        {"half a pixel to the right", AffineTransform::translation(0.5f, 0),
+         {{255, 0, 0, 128}, {128, 0, 128, 255}, {0, 0, 255, 128}, {}}},
+        {"stretched to twice its width", {2, 0, 0, 1, 0, 0},
+         {{255, 0, 0, 191}, {191, 0, 64, 255}, {64, 0, 191, 255}, {0, 0, 255, 191}}},
+    };
+    std::vector<uint8_t> px = {255, 0, 0, 255, 0, 0, 255, 255};
+    Image image;
+    ASSERT_TRUE(image.initWithRawData(px.data(), 2, 1));
+    Texture2D* texture = Texture2D::createWithImage(&image);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        begin(4, 1);
+        renderer->drawTexture(texture, Rect(0, 0, 2, 1), Size(2, 1), c.transform, Color3B::WHITE(), 255);
+        Image* drawn = finish();
+        for (int x = 0; x < 4; ++x) EXPECT_TRUE(near(pixelAt(drawn, x, 0), c.row[size_t(x)], 3)) << "pixel " << x;
+    }
+}
+
+TEST_F(Compositor, TintAndOpacityMultiply) {
+    struct Case {
+        const char* name;
+        Color4B picture;
+        Color3B tint;
+        uint8_t opacity;
+        Color4B background;
+        Color4B expected;
+    } cases[] = {
+        {"untinted", {200, 100, 50, 255}, {255, 255, 255}, 255, {}, {200, 100, 50, 255}},
+        {"tinted", {200, 100, 50, 255}, {128, 255, 0}, 255, {}, {100, 100, 0, 255}},
+        {"half opacity", {200, 100, 50, 255}, {255, 255, 255}, 128, {}, {200, 100, 50, 128}},
+        {"tinted at half opacity", {200, 100, 50, 255}, {128, 255, 0}, 128, {}, {100, 100, 0, 128}},
+        {"half-transparent picture at half opacity", {200, 100, 50, 128}, {255, 255, 255}, 128, {}, {200, 100, 50, 64}},
+        // A dark tint darkens the picture; it does not let the background through.
+        {"black tint over blue", {255, 255, 255, 255}, {0, 0, 0}, 255, {0, 0, 255, 255}, {0, 0, 0, 255}},
+        {"grey tint at half opacity over blue", {255, 255, 255, 255}, {166, 166, 166}, 128, {0, 0, 255, 255},
+         {83, 83, 210, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        begin(2, 2);
+        if (c.background.a) fillAll(c.background);
+        renderer->drawTexture(solidTexture(c.picture), Rect(0, 0, 2, 2), Size(2, 2), AffineTransform::identity(),
+                              c.tint, c.opacity);
+        Image* image = finish();
+        EXPECT_TRUE(near(pixelAt(image, 1, 1), c.expected, 2));
+    }
+}
+
+TEST_F(Compositor, AdditiveAndEraseBlends) {
+    struct Case {
+        const char* name;
+        Color4B background, picture;
+        uint8_t opacity;
+        BlendMode blend;
+        Color4B expected;
+    } cases[] = {
+        {"normal covers", {100, 50, 0, 255}, {100, 100, 100, 255}, 255, BlendMode::Normal, {100, 100, 100, 255}},
+        {"additive adds", {100, 50, 0, 255}, {100, 100, 100, 255}, 255, BlendMode::Additive, {200, 150, 100, 255}},
+        {"additive saturates", {200, 200, 200, 255}, {100, 100, 100, 255}, 255, BlendMode::Additive, {255, 255, 255, 255}},
+        {"additive onto nothing", {}, {100, 100, 100, 128}, 255, BlendMode::Additive, {100, 100, 100, 128}},
+        {"erase cuts a hole", {255, 0, 0, 255}, {0, 0, 0, 255}, 255, BlendMode::Erase, {0, 0, 0, 0}},
+        {"erase with a half-transparent picture", {255, 0, 0, 255}, {9, 9, 9, 128}, 255, BlendMode::Erase,
+         {255, 0, 0, 127}},
+        {"erase at half opacity", {255, 0, 0, 255}, {0, 0, 0, 255}, 128, BlendMode::Erase, {255, 0, 0, 127}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        begin(2, 2);
+        if (c.background.a) fillAll(c.background);
+        renderer->drawTexture(solidTexture(c.picture), Rect(0, 0, 2, 2), Size(2, 2), AffineTransform::identity(),
+                              Color3B::WHITE(), c.opacity, c.blend);
+        EXPECT_TRUE(near(pixelAt(finish(), 0, 0), c.expected, 2));
+    }
+}
+
+TEST_F(Compositor, PolygonsFillTheirInsideConcaveOrNot) {
+    struct Case {
+        const char* name;
+        std::vector<Vec2> points;
+        AffineTransform transform;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"L shape", {{1, 0}, {5, 0}, {5, 1}, {2, 1}, {2, 3}, {1, 3}}, AffineTransform::identity(),
+         {"......", ".#....", ".#....", ".####."}},
+        {"moved square, clockwise", {{0, 0}, {0, 2}, {2, 2}, {2, 0}}, AffineTransform::translation(3, 1),
+         {"......", "...##.", "...##.", "......"}},
+        {"U shape", {{0, 0}, {6, 0}, {6, 4}, {4, 4}, {4, 1}, {2, 1}, {2, 4}, {0, 4}}, AffineTransform::identity(),
+         {"##..##", "##..##", "##..##", "######"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        begin(6, 4);
+        renderer->fillPolygon(c.points, c.transform, Color4F(1, 1, 1, 1));
+        finish();
+        EXPECT_EQ(coverage(target), c.expected);
+    }
+}
+
+// A stencil of four columns with alpha 255, 200, 10 and 0 over the middle of a 6 × 4 target;
+// then the whole target is filled through the clip it makes.
+TEST_F(Compositor, StencilsClipByThresholdInvertedOrNot) {
+    struct Case {
+        const char* name;
+        bool drawStencil;
+        float threshold;
+        bool inverted;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"threshold 0.05", true, 0.05f, false, {"......", ".##...", ".##...", "......"}},
+        {"threshold 0.05 inverted", true, 0.05f, true, {"######", "#..###", "#..###", "######"}},
+        {"threshold 0.9", true, 0.9f, false, {"......", ".#....", ".#....", "......"}},
+        {"threshold 1 counts all that was drawn", true, 1.0f, false, {"......", ".###..", ".###..", "......"}},
+        {"empty stencil hides everything", false, 0.05f, false, {"......", "......", "......", "......"}},
+        {"empty inverted stencil hides nothing", false, 0.05f, true, {"######", "######", "######", "######"}},
+    };
+    std::vector<uint8_t> px;
+    for (int y = 0; y < 2; ++y)
+        for (uint8_t a : {255, 200, 10, 0}) px.insert(px.end(), {255, 255, 255, a});
+    Image stencilImage;
+    ASSERT_TRUE(stencilImage.initWithRawData(px.data(), 4, 2));
+    Texture2D* stencil = Texture2D::createWithImage(&stencilImage);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        begin(6, 4);
+        renderer->beginStencil();
+        if (c.drawStencil)
+            renderer->drawTexture(stencil, Rect(0, 0, 4, 2), Size(4, 2), AffineTransform::translation(1, 1),
+                                  Color3B::WHITE(), 255);
+        renderer->endStencil(c.threshold, c.inverted);
+        fillAll(kRed);
+        renderer->popClip();
+        finish();
+        EXPECT_EQ(coverage(target), c.expected);
+    }
+}
+
+TEST_F(Compositor, NestedClipsIntersectAndPopRestoresTheOuterOne) {
+    begin(6, 4);
+    renderer->pushClipRect(Rect(0, 0, 3, 4), AffineTransform::identity());  // the left half
+    renderer->beginStencil();
+    renderer->fillRect(Rect(2, 1, 4, 2), AffineTransform::identity(), kWhite);
+    renderer->endStencil(0.05f, false);
+    auto fillWith = [&](const Color4B& c) {
+        renderer->drawTexture(solidTexture(c, 6, 4), Rect(0, 0, 6, 4), Size(6, 4), AffineTransform::identity(),
+                              Color3B::WHITE(), 255);
+    };
+    fillWith(kRed);
+    EXPECT_EQ(coverage(target), (std::vector<std::string>{"......", "..#...", "..#...", "......"}));
+    renderer->popClip();
+    fillWith(kBlue);
+    renderer->popClip();
+    renderer->fillPolygon({{5, 0}, {6, 0}, {6, 1}, {5, 1}}, AffineTransform::identity(), Color4F(0, 1, 0, 1));
+    Image* image = finish();
+    EXPECT_TRUE(near(pixelAt(image, 2, 1), kBlue, 0));
+    EXPECT_TRUE(near(pixelAt(image, 0, 0), kBlue, 0));
+    EXPECT_TRUE(near(pixelAt(image, 3, 1), {0, 0, 0, 0}, 0));
+    EXPECT_TRUE(near(pixelAt(image, 5, 3), kGreen, 0));
+    EXPECT_EQ(target->getClipDepth(), 0u);
+}
+
+TEST_F(Compositor, ClippingWorksInsideANestedTarget) {
+    begin(4, 4);
+    renderer->pushClipRect(Rect(0, 0, 1, 1), AffineTransform::identity());
+    RenderTarget* inner = RenderTarget::create(2, 2);
+    renderer->pushTarget(inner);
+    renderer->beginStencil();
+    renderer->fillRect(Rect(0, 0, 1, 2), AffineTransform::identity(), kWhite);
+    renderer->endStencil(0, true);
+    renderer->fillRect(Rect(0, 0, 2, 2), AffineTransform::identity(), kRed);  // the screen's clip does not apply
+    renderer->popClip();
+    renderer->popTarget();
+    renderer->popClip();
+    finish();
+    EXPECT_EQ(coverage(inner), (std::vector<std::string>{".#", ".#"}));
+    EXPECT_EQ(coverage(target), (std::vector<std::string>{"....", "....", "....", "...."}));
+}

@@ -1,0 +1,150 @@
+#include "RenderTestSupport.h"
+#include "platform/FileUtils.h"
+#include "render/Renderer.h"
+#include "render/SpriteFrame.h"
+#include "render/Texture2D.h"
+#include "render/TextureCache.h"
+
+using namespace engine;
+using rendertest::near;
+using rendertest::pixelAt;
+using rendertest::RenderTest;
+
+namespace {
+
+class Textures : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        FileUtils::getInstance()->setSearchPaths({dir.path()});
+    }
+    void TearDown() override {
+        cache->removeAllTextures();
+        FileUtils::getInstance()->setSearchPaths({});
+        RenderTest::TearDown();
+    }
+    void writePicture(const std::string& name, Color4B colour) {
+        ASSERT_TRUE(rendertest::solidImage(2, 2, colour)->saveToFile(path(name)));
+    }
+    // The colour a texture draws at its lower-left pixel.
+    Color4B drawn(Texture2D* texture, AffineTransform t = AffineTransform::identity()) {
+        RenderTarget* target = RenderTarget::create(texture->getPixelsWide(), texture->getPixelsHigh());
+        Renderer::getInstance()->pushTarget(target);
+        Renderer::getInstance()->drawTexture(texture, Rect(Vec2(), texture->getContentSize()),
+                                             texture->getContentSize(), t, Color3B::WHITE(), 255);
+        Renderer::getInstance()->popTarget();
+        return pixelAt(target->readImage(), 0, texture->getPixelsHigh() - 1);
+    }
+
+    TextureCache* cache = TextureCache::getInstance();
+};
+
+}  // namespace
+
+TEST_F(Textures, TheCacheSharesOneTexturePerFile) {
+    writePicture("cup.png", {255, 0, 0, 255});
+    Texture2D* byName = cache->addImage("cup.png");
+    ASSERT_NE(byName, nullptr);
+    EXPECT_EQ(cache->addImage(path("cup.png")), byName);
+    EXPECT_EQ(cache->getTextureForKey("cup.png"), byName);
+    EXPECT_EQ(cache->getTextureCount(), 1u);
+    EXPECT_EQ(byName->getContentSize(), Size(2, 2));
+
+    LogCapture logs;
+    EXPECT_EQ(cache->addImage("nothing-here.png"), nullptr);
+    EXPECT_EQ(logs.lines().size(), 1u);
+    EXPECT_EQ(cache->getTextureForKey("nothing-here.png"), nullptr);
+
+    Image* made = rendertest::solidImage(1, 1, {1, 2, 3, 255});
+    Texture2D* keyed = cache->addImage(made, "snapshot");
+    ASSERT_NE(keyed, nullptr);
+    EXPECT_EQ(cache->addImage(rendertest::solidImage(1, 1, {9, 9, 9, 255}), "snapshot"), keyed);
+    EXPECT_EQ(cache->getTextureForKey("snapshot"), keyed);
+}
+
+TEST_F(Textures, ARemovedTextureStaysValidForItsHoldersAndTheNextLoadDecodesAfresh) {
+    writePicture("cream.png", {255, 0, 0, 255});
+    RefPtr<Texture2D> held = cache->addImage("cream.png");
+    cache->removeTexture(held);
+    EXPECT_EQ(cache->getTextureForKey("cream.png"), nullptr);
+    EXPECT_EQ(held->getReferenceCount(), 1u);
+    EXPECT_TRUE(near(drawn(held), {255, 0, 0, 255}, 0));
+
+    writePicture("cream.png", {0, 0, 255, 255});
+    Texture2D* fresh = cache->addImage("cream.png");
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, held.get());
+    EXPECT_TRUE(near(drawn(fresh), {0, 0, 255, 255}, 0));
+    EXPECT_TRUE(near(drawn(held), {255, 0, 0, 255}, 0));
+
+    cache->removeTextureForKey(path("cream.png"));
+    EXPECT_EQ(cache->getTextureCount(), 0u);
+}
+
+TEST_F(Textures, RemovingUnusedTexturesKeepsTheOnesStillHeld) {
+    writePicture("a.png", {255, 0, 0, 255});
+    writePicture("b.png", {0, 255, 0, 255});
+    RefPtr<Texture2D> held = cache->addImage("a.png");
+    cache->addImage("b.png");
+    cache->removeUnusedTextures();
+    EXPECT_EQ(cache->getTextureForKey("a.png"), held.get());
+    EXPECT_EQ(cache->getTextureForKey("b.png"), nullptr);
+    EXPECT_EQ(cache->getTextureCount(), 1u);
+}
+
+TEST_F(Textures, Rgb565DropsAlphaAndDrawsOpaque) {
+    std::vector<uint8_t> px = {255, 0, 0, 0, 100, 150, 200, 128};
+    Image image;
+    ASSERT_TRUE(image.initWithRawData(px.data(), 2, 1));
+    Texture2D* texture = Texture2D::createWithImage(&image, PixelFormat::RGB565);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_FALSE(texture->hasAlpha());
+    EXPECT_EQ(texture->getPixelFormat(), PixelFormat::RGB565);
+    RenderTarget* target = RenderTarget::create(4, 1);
+    Renderer* renderer = Renderer::getInstance();
+    renderer->pushTarget(target);
+    // Mirrored at an odd column, so that the 16-bit picture is read from a part of it.
+    renderer->drawTexture(texture, Rect(1, 0, 1, 1), Size(1, 1), {-1, 0, 0, 1, 2, 0}, Color3B::WHITE(), 255);
+    renderer->drawTexture(texture, Rect(0, 0, 1, 1), Size(1, 1), AffineTransform::translation(3, 0),
+                          Color3B::WHITE(), 255);
+    renderer->popTarget();
+    Image* back = target->readImage();
+    EXPECT_TRUE(near(pixelAt(back, 0, 0), {0, 0, 0, 0}, 0));
+    EXPECT_TRUE(near(pixelAt(back, 1, 0), {100, 150, 200, 255}, 4));  // 5-6-5 bits of colour
+    EXPECT_TRUE(near(pixelAt(back, 2, 0), {0, 0, 0, 0}, 0));
+    EXPECT_TRUE(near(pixelAt(back, 3, 0), {255, 0, 0, 255}, 0));
+}
+
+TEST_F(Textures, AFrameIsATexturePartAndHoldsItsTexture) {
+    Texture2D* texture = Texture2D::createWithImage(rendertest::solidImage(8, 4, {1, 1, 1, 255}));
+    unsigned before = texture->getReferenceCount();
+    SpriteFrame* frame = SpriteFrame::create(texture, Rect(2, 1, 4, 2));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->getTexture(), texture);
+    EXPECT_EQ(frame->getRect(), Rect(2, 1, 4, 2));
+    EXPECT_EQ(frame->getOriginalSize(), Size(4, 2));
+    EXPECT_EQ(texture->getReferenceCount(), before + 1);
+    EXPECT_EQ(SpriteFrame::create(texture, Rect(6, 0, 10, 10))->getRect(), Rect(6, 0, 2, 4));
+    EXPECT_EQ(SpriteFrame::create(nullptr, Rect(0, 0, 1, 1)), nullptr);
+}
+
+// A render target saved with alpha reads back as drawn; saved without, it is opaque.
+TEST_F(Textures, ARenderTargetSavesWhatWasDrawn) {
+    RenderTarget* target = RenderTarget::create(3, 2);
+    Renderer* renderer = Renderer::getInstance();
+    renderer->pushTarget(target);
+    renderer->fillRect(Rect(0, 1, 2, 1), AffineTransform::identity(), Color4B(0, 200, 0, 200));
+    renderer->popTarget();
+    ASSERT_TRUE(target->saveToFile(path("face.png"), true));
+    ASSERT_TRUE(target->saveToFile(path("share.png"), false));
+    Image face, share;
+    ASSERT_TRUE(face.initWithImageFile(path("face.png")));
+    ASSERT_TRUE(share.initWithImageFile(path("share.png")));
+    EXPECT_TRUE(face.hasAlpha());
+    EXPECT_FALSE(share.hasAlpha());
+    EXPECT_TRUE(near(pixelAt(&face, 1, 0), {0, 200, 0, 200}, 1));
+    EXPECT_TRUE(near(pixelAt(&face, 2, 0), {0, 0, 0, 0}, 0));
+    EXPECT_TRUE(near(pixelAt(&face, 0, 1), {0, 0, 0, 0}, 0));
+    EXPECT_TRUE(near(pixelAt(&share, 1, 0), {0, 200, 0, 255}, 1));
+    EXPECT_TRUE(near(pixelAt(&share, 0, 1), {0, 0, 0, 255}, 0));
+}

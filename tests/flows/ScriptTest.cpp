@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "Script.h"
+
+namespace {
+
+TEST(Script, ReadsQuotedValuesCommentsAndTheFormsOfEachCommand) {
+    std::vector<std::string> errors;
+    std::vector<host::Command> commands = host::parseScript(
+        "# the road\n"
+        "\n"
+        "tap text=\"Are you sure you want to start over?\"   # the dialog\n"
+        "drag name=cup 100 200 0.5\n"
+        "drag 1 2 3 4 0.25\n"
+        "until class=Sprite picture=ui/a.png\n"
+        "tilt 0.3\n"
+        "expect log \"a \\\"quoted\\\" # word\"\n"
+        "ads interstitial open 2.5\n",
+        errors);
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    ASSERT_EQ(commands.size(), 7u);
+
+    EXPECT_EQ(commands[0].line, 3);
+    EXPECT_EQ(commands[0].text, "tap text=\"Are you sure you want to start over?\"");
+    ASSERT_TRUE(commands[0].query);
+    EXPECT_EQ(commands[0].query->terms().at(0).value, "Are you sure you want to start over?");
+
+    EXPECT_EQ(commands[1].numbers, (std::vector<double>{100, 200, 0.5}));
+    EXPECT_EQ(commands[2].numbers, (std::vector<double>{1, 2, 3, 4, 0.25}));
+    EXPECT_FALSE(commands[2].query);
+    EXPECT_EQ(commands[3].numbers, (std::vector<double>{10}));  // the default limit
+    EXPECT_EQ(commands[4].numbers, (std::vector<double>{0.3, 0, -1}));
+    EXPECT_EQ(commands[5].first, "a \"quoted\" # word");
+    EXPECT_EQ(commands[6].first, "interstitial");
+    EXPECT_EQ(commands[6].second, "open");
+    EXPECT_EQ(commands[6].numbers, (std::vector<double>{2.5}));
+}
+
+TEST(Script, NamesTheLineTheCommandAndTheReasonOfEveryUnreadableLine) {
+    struct Case {
+        const char* line;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"jump 3", "line 1: jump 3: unknown command \"jump\""},
+        {"tap 10", "line 1: tap 10: expected X Y or QUERY"},
+        {"tap 10 abc", "line 1: tap 10 abc: \"abc\" is not a number"},
+        {"hold name=a", "line 1: hold name=a: expected X Y S or QUERY S"},
+        {"wait -1", "line 1: wait -1: a time cannot be negative"},
+        {"until colour=red", "line 1: until colour=red: unknown query key \"colour\""},
+        {"until tag=seven", "line 1: until tag=seven: tag \"seven\" is not a number"},
+        {"expect node", "line 1: expect node: no query terms"},
+        {"down 0 1 2", "line 1: down 0 1 2: fingers are numbered 1 to 10"},
+        {"tilt 1 2", "line 1: tilt 1 2: expected X or X Y Z"},
+        {"ads popup fill", "line 1: ads popup fill: unknown ad kind \"popup\" (banner rect interstitial crosspromo "
+                           "rewarded native)"},
+        {"ads banner open", "line 1: ads banner open: expected open S"},
+        {"expect file share.png", "line 1: expect file share.png: expected writable:NAME or storage:NAME"},
+        {"size 640.5 960", "line 1: size 640.5 960: sizes are whole numbers of pixels"},
+        {"tap text=\"open", "line 1: tap text=\"open: a double quote is not closed"},
+        {"back now", "line 1: back now: takes no arguments"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> errors;
+        host::parseScript(c.line, errors);
+        ASSERT_EQ(errors.size(), 1u) << c.line;
+        EXPECT_EQ(errors[0], c.error);
+    }
+}
+
+TEST(Script, ReportsEveryBadLineOfAScriptWithItsOwnNumber) {
+    std::vector<std::string> errors;
+    std::vector<host::Command> commands = host::parseScript("wait 1\nwiat 2\nback\ntap\n", errors);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0].rfind("line 2: wiat 2:", 0), 0u);
+    EXPECT_EQ(errors[1].rfind("line 4: tap:", 0), 0u);
+}
+
+}  // namespace
