@@ -5,12 +5,15 @@
 #include "director/Director.h"
 #include "event/EventDispatcher.h"
 #include "frame/ActionHelper.h"
+#include "frame/GameControl.h"
 #include "frame/Jd_Model.h"
+#include "frame/MyGameScene.h"
 #include "frame/NodeHelper.h"
 #include "frame/SingleTon.h"
 #include "frame/SoundPlayer.h"
 #include "frame/VbVisibleRect.h"
 #include "scene/Sprite.h"
+#include "steps/AddStepLayer.h"
 #include "steps/Fruit.h"
 #include "steps/FruitSprite.h"
 #include "steps/KnifeSprite.h"
@@ -54,8 +57,8 @@ void CutStepLayer::onEnterTransitionDidFinish() {
 }
 
 void CutStepLayer::nextClick() {
-    // The ingredients screen is not part of the game yet: this screen stays.
-    log("AddStepLayer is not built yet");
+    GameControl::getInstance()->setNextScene(MyGameScene::create(AddStepLayer::create()));
+    ByBaseStep::nextClick();
 }
 
 void CutStepLayer::touchKnifeEnd(EventSprite*, int tag, Touch*) {

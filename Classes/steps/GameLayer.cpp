@@ -20,6 +20,7 @@
 #include "scene/ParticleSystem.h"
 #include "scene/Sprite.h"
 #include "ui/Helper.h"
+#include "ui/Widget.h"
 #include "widgets/ScaleButton.h"
 
 using namespace engine;
@@ -249,4 +250,16 @@ void GameLayer::endAllStep() {
     }
     setInput(true);
     setNextVisible(true);
+}
+
+void GameLayer::passCaption(ui::Widget* caption) {
+    constexpr float kStaySeconds = 0.8f;
+    constexpr float kLeaveSeconds = 0.8f;
+    // A caption centred on the screen ends just beyond the left edge.
+    const float away = -namespaceVb::VbVisibleRect::getCenterOfScene().x - caption->getContentSize().width / 2;
+    ActionHelper::show(caption, caption->getPosition(), ActionHelper::kShowRight, [caption, away] {
+        caption->runAction(Sequence::create(DelayTime::create(kStaySeconds),
+                                            EaseExponentialIn::create(MoveBy::create(kLeaveSeconds, Vec2(away, 0)))));
+    });
+    caption->setVisible(true);
 }

@@ -7,7 +7,10 @@
 
 namespace engine {
 class Touch;
+namespace ui {
+class Widget;
 }
+}  // namespace engine
 
 class EventLayer;
 class EventSprite;
@@ -55,6 +58,10 @@ public:
     ~GameLayer() override;
 
 protected:
+    // A caption of the layout passes by: it slides in from the right to where it stands, waits
+    // 0.8 s and leaves past the left edge with an exponential ease-in. It stays marked visible.
+    static void passCaption(engine::ui::Widget* caption);
+
     Jd_Model* models[kModelCount] = {};
     EventLayer* toolPopup = nullptr;  // retained from its first opening on
     ScaleButton* toolButton = nullptr;

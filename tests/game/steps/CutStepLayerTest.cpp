@@ -17,6 +17,7 @@
 #include "platform/FileUtils.h"
 #include "render/TextureCache.h"
 #include "scene/ParticleSystem.h"
+#include "steps/AddStepLayer.h"
 #include "steps/CutStepLayer.h"
 #include "steps/Fruit.h"
 #include "steps/FruitSprite.h"
@@ -218,8 +219,8 @@ TEST_F(CuttingScreen, EachToolBringsItsKnifeAndOnlyTheSpecialKnifeCutsAtHalfAStr
 }
 
 // All strawberries, then the banana, then the apples; each kind comes only when the last fruit
-// of the one before is finished, and after the apples the celebration shows Next, which stays
-// on this screen for now.
+// of the one before is finished, and after the apples the celebration shows Next, which leads
+// to the ingredients screen.
 TEST_F(CuttingScreen, TheKindsComeInTurnAndTheLastAppleEndsTheStep) {
     settle();
     chooseTool(kNormalToolAt);
@@ -253,10 +254,15 @@ TEST_F(CuttingScreen, TheKindsComeInTurnAndTheLastAppleEndsTheStep) {
     ASSERT_TRUE(next->isVisible());
     h.advance(1.0);
     h.tap(next->getParent()->convertToWorldSpace(next->getPosition()));
+    EXPECT_EQ(effectsPlayed("sound/new/next.mp3"), 1u);
     h.advance(1.0);
-    EXPECT_EQ(h.log().count("AddStepLayer is not built yet"), 1u);
-    EXPECT_EQ(GameControl::getInstance()->getCurentScene(), scene);
-    EXPECT_EQ(h.runningScene(), scene);
+    auto* following = dynamic_cast<MyGameScene*>(GameControl::getInstance()->getCurentScene());
+    ASSERT_NE(following, nullptr);
+    EXPECT_NE(following, scene);
+    EXPECT_EQ(h.runningScene(), following);
+    bool ingredients = false;
+    for (Node* child : following->getChildren()) ingredients = ingredients || dynamic_cast<AddStepLayer*>(child);
+    EXPECT_TRUE(ingredients);
 }
 
 // The knife is swapped halfway through a stroke of the banana: the new knife slides to where
