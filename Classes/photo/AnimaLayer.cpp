@@ -21,6 +21,7 @@
 #include "frame/SingleTon.h"
 #include "frame/SoundPlayer.h"
 #include "frame/VbVisibleRect.h"
+#include "photo/SharePeople.h"
 #include "platform/FileUtils.h"
 #include "render/Image.h"
 #include "render/Renderer.h"
@@ -242,7 +243,7 @@ void AnimaLayer::shareSnapshot() {
     if (layoutRoot) layoutRoot->setVisible(true);
     setAnchorPoint(Vec2(0.5f, 0.5f));
 
-    log("SharePeople is not built yet");
+    if (SharePeople* popup = SharePeople::create()) addChild(popup, 200);
 }
 
 void AnimaLayer::nextClick() {

@@ -6,6 +6,10 @@
 #include "frame/GameControl.h"
 #include "frame/MyDialog.h"
 #include "frame/VbVisibleRect.h"
+#include "photo/AdjustLayer.h"
+#include "photo/PeopleLayer.h"
+#include "photo/PhotoLayer.h"
+#include "photo/SharePeople2.h"
 #include "scene/ClippingNode.h"
 #include "scene/DrawNode.h"
 #include "scene/Layer.h"
@@ -21,8 +25,9 @@ bool ContorlLayer::init() {
     if (!maskStencil || !clipNode) return false;
     clipNode->setInverted(true);
     addChild(clipNode, kClipZOrder);
-    // The picker page lives inside the clipping node (z 0) once it exists.
-    log("PeopleLayer is not built yet");
+    // The picker page lives inside the clipping node, so the camera window can be cut out of it.
+    peopleLayer = PeopleLayer::create();
+    if (peopleLayer) clipNode->addChild(peopleLayer, 0);
     return true;
 }
 
@@ -42,7 +47,7 @@ void ContorlLayer::hidMask() { maskStencil->removeAllChildren(); }
 
 void ContorlLayer::goToPhoToLayer() {
     if (CameraHelper::getInstance()->isCameraEnable()) {
-        log("PhotoLayer is not built yet");
+        if (PhotoLayer* popup = PhotoLayer::create()) addChild(popup, kPopupZOrder);
         return;
     }
     MyDialog* dialog = MyDialog::create(
@@ -51,6 +56,10 @@ void ContorlLayer::goToPhoToLayer() {
     if (BaseScene* running = GameControl::getInstance()->getCurentScene()) running->addChild(dialog);
 }
 
-void ContorlLayer::goToAdjustLayer() { log("AdjustLayer is not built yet"); }
+void ContorlLayer::goToAdjustLayer() {
+    if (AdjustLayer* popup = AdjustLayer::create()) addChild(popup, kPopupZOrder);
+}
 
-void ContorlLayer::goToShare() { log("SharePeople2 is not built yet"); }
+void ContorlLayer::goToShare() {
+    if (SharePeople2* popup = SharePeople2::create()) addChild(popup, kPopupZOrder);
+}

@@ -35,7 +35,6 @@ namespace {
 
 constexpr const char* kExitQuestion = "Are you sure you want to exit this game?";
 constexpr const char* kMoreGamesFailed = "SystemFunctionManager::showMoreGame() failed!";
-constexpr const char* kPickerMissing = "PeopleLayer is not built yet";
 
 // The home screen in its plain scene, with the skeletons start-up registers.
 class HomeScreen : public FlowFixture {
@@ -171,9 +170,8 @@ TEST_F(HomeScreen, PlayTakesATapBeganAndEndedInItsAreaThenNothingAnswersUntilThe
     EXPECT_EQ(cover->getAdType(), kTypeInterstitialAds);
 
     h.advance(4.8);
-    EXPECT_FALSE(h.log().contains(kPickerMissing));
+    EXPECT_EQ(findNode<ContorlLayer>(control->getCurentScene()), nullptr);
     h.advance(0.5);  // no ad came: the cover's five seconds are up
-    EXPECT_EQ(h.log().count(kPickerMissing), 1u);
     EXPECT_EQ(findNode<AdsLoadingScene>(scene), nullptr);
     auto* next = dynamic_cast<MyGameScene*>(control->getCurentScene());
     ASSERT_NE(next, nullptr);

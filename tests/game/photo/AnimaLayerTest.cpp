@@ -13,6 +13,7 @@
 #include "frame/HomeLayer.h"
 #include "frame/PageData.h"
 #include "frame/SoundPlayer.h"
+#include "photo/SharePeople.h"
 #include "java/JavaSide.h"
 #include "java/JniHelper.h"
 #include "render/Image.h"
@@ -157,7 +158,10 @@ TEST_F(BeachScene, EveryShareWritesTheSnapshotAfreshAndRestoresTheScreen) {
         ASSERT_NE(written, nullptr);
         EXPECT_EQ(written->getWidth(), 501);
         EXPECT_EQ(written->getHeight(), 751);
-        EXPECT_EQ(h.log().count("SharePeople is not built yet"), size_t(press + 1));
+        auto* popup = findNode<SharePeople>(screen);
+        ASSERT_NE(popup, nullptr) << press;
+        EXPECT_EQ(popup->getLocalZOrder(), 200);
+        popup->onBack();
         EXPECT_FLOAT_EQ(screen->getScale(), 1);
         EXPECT_EQ(screen->getAnchorPoint(), Vec2(0.5f, 0.5f));
         h.advance(0.1);

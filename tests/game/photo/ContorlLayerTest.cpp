@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "photo/AdjustLayer.h"
+#include "photo/PeopleLayer.h"
+#include "photo/PhotoLayer.h"
+#include "photo/SharePeople2.h"
+
 #include "../frame/ControlTestSupport.h"
 #include "render/Image.h"
 #include "scene/ClippingNode.h"
@@ -50,15 +55,16 @@ protected:
     BaseScene* scene = nullptr;
 };
 
-TEST_F(CharacterScreen, HoldsThePageInAnInvertedClipAndLogsTheMissingPicker) {
+TEST_F(CharacterScreen, HoldsThePickerInAnInvertedClip) {
     ClippingNode* clip = host->getClipNode();
     EXPECT_EQ(clip->getParent(), host);
     EXPECT_EQ(clip->getLocalZOrder(), ContorlLayer::kClipZOrder);
     EXPECT_TRUE(clip->isInverted());
     EXPECT_EQ(clip->getStencil(), host->getMaskStencil());
     EXPECT_TRUE(host->getMaskStencil()->getChildren().empty());
-    EXPECT_EQ(host->getPeopleLayer(), nullptr);
-    EXPECT_EQ(h.log().count("PeopleLayer is not built yet"), 1u);
+    ASSERT_NE(host->getPeopleLayer(), nullptr);
+    EXPECT_EQ(host->getPeopleLayer()->getParent(), clip);
+    EXPECT_EQ(host->getPeopleLayer()->getLocalZOrder(), 0);
 }
 
 // The window is cut only while asked; a second cut leaves the same window and one clearing
@@ -83,14 +89,23 @@ TEST_F(CharacterScreen, BackKeyWithoutPopupAsksToStartOver) {
     EXPECT_EQ(h.runningScene(), scene);
 }
 
-TEST_F(CharacterScreen, PopupsNotYetInTheGameAreLogged) {
+// Each popup comes onto the host above the clipped picker page, which stays underneath.
+TEST_F(CharacterScreen, OpensEachPopupAboveThePicker) {
     host->goToPhoToLayer();  // the camera bridge always answers usable here
     host->goToAdjustLayer();
     host->goToShare();
-    for (const char* line : {"PhotoLayer is not built yet", "AdjustLayer is not built yet", "SharePeople2 is not built yet"})
-        EXPECT_EQ(h.log().count(line), 1u) << line;
+    h.step();
     EXPECT_EQ(dialog(), nullptr);
-    EXPECT_EQ(host->getChildrenCount(), 1u);
+    int popups = 0;
+    for (Node* child : host->getChildren()) {
+        if (child == host->getClipNode()) continue;
+        EXPECT_TRUE(dynamic_cast<PhotoLayer*>(child) || dynamic_cast<AdjustLayer*>(child) ||
+                    dynamic_cast<SharePeople2*>(child));
+        EXPECT_EQ(child->getLocalZOrder(), ContorlLayer::kPopupZOrder);
+        ++popups;
+    }
+    EXPECT_EQ(popups, 3);
+    EXPECT_EQ(host->getPeopleLayer()->getParent(), host->getClipNode());
 }
 
 }  // namespace
