@@ -21,6 +21,12 @@
 
 namespace gametest {
 
+// Where a finger finds the making screens' tool button (pinned to the top edge) and the tool
+// chooser's normal and special buttons while it is open, on the tall 640 × 1136 frame.
+constexpr engine::Vec2 kToolButtonAt(573, 962);
+constexpr engine::Vec2 kNormalToolAt(180, 568);
+constexpr engine::Vec2 kSpecialToolAt(460, 568);
+
 // A making screen's surroundings on a tall 640 × 1136 frame, where the design area sits 88
 // points up: the asset pack, the test's own writable folder, start-up's three characters, and
 // the scene controller, ads, sound and textures reset before and after.

@@ -33,9 +33,10 @@ using namespaceVb::VbVisibleRect;
 
 namespace {
 
-constexpr Vec2 kToolButtonAt(573, 962);
-constexpr Vec2 kNormalToolAt(180, 568);
-constexpr Vec2 kSpecialToolAt(460, 568);
+using gametest::kToolButtonAt;
+using gametest::kNormalToolAt;
+using gametest::kSpecialToolAt;
+
 constexpr const char* kSelectSound = "sound/new/select(1).mp3";
 constexpr const char* kSuccessSound = "sound/success_stars.mp3";
 

@@ -35,6 +35,10 @@ using namespace engine;
 
 namespace {
 
+using gametest::kToolButtonAt;
+using gametest::kNormalToolAt;
+using gametest::kSpecialToolAt;
+
 // A making screen with tools, its layout loaded in the constructor as the cutting screen does.
 // It records the chooser's taps and then closes the chooser as the base does.
 class ToolScreen : public GameLayer {
@@ -91,11 +95,8 @@ protected:
 };
 
 constexpr Vec2 kCentre(320, 568);
-constexpr Vec2 kToolButtonAt(573, 962);  // pinned to the top edge
 constexpr Vec2 kChooserBuiltAt(580, 860);
 constexpr Vec2 kChooserClosedAt(540, 860);
-constexpr Vec2 kNormalToolAt(180, 568);  // the chooser's buttons while it is open
-constexpr Vec2 kSpecialToolAt(460, 568);
 constexpr const char* kCloseSound = "sound/new/select(1).mp3";
 
 TEST_F(MakingScreen, SetUpBuildsTheKitchenTheHiddenCharactersAndTheToolButtonAndHidesNext) {

@@ -23,11 +23,11 @@ namespace ingredientstest {
 
 using engine::Vec2;
 using namespaceVb::VbVisibleRect;
+using gametest::kToolButtonAt;
 
-// The chooser's two blender buttons and the kitchen's tool button on the tall frame.
-constexpr Vec2 kNormalBlenderAt(180, 568);
-constexpr Vec2 kSpecialBlenderAt(460, 568);
-constexpr Vec2 kToolButtonAt(573, 962);
+// The chooser's two blender buttons on the tall frame.
+constexpr Vec2 kNormalBlenderAt = gametest::kNormalToolAt;
+constexpr Vec2 kSpecialBlenderAt = gametest::kSpecialToolAt;
 // The jar's place and its drop rectangle, in design points.
 constexpr Vec2 kJarAt(219.5f, 385.5f);
 constexpr float kJarRect[4] = {72, 476, 202, 248};
