@@ -47,6 +47,25 @@ TEST(DemoRoad, TravelsFromStartUpToItsEndAndLeavesAPictureOfEveryScreen) {
     EXPECT_NE(trace.find("screen  LoadingLayer"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(options.outDir + "/road.png"));
     EXPECT_TRUE(std::filesystem::exists(options.outDir + "/screens/01-LoadingLayer.png"));
+
+    // From the character screen the road makes a whole drink, screen after screen in the order
+    // a player meets them, up to the closing beach scene after the drinking, whose Next starts
+    // the next drink with the flavour choice.
+    const char* making[] = {"ContorlLayer",     "ChooseLayer", "CutStepLayer", "AddStepLayer", "AddIceStep",
+                            "DecorationLayer1", "EateLayer",   "AnimaLayer",   "ChooseLayer"};
+    size_t reached = firstScreen;
+    for (const char* screen : making) {
+        size_t at = trace.find(std::string("screen  ") + screen, reached);
+        ASSERT_NE(at, std::string::npos) << screen << " is not reached after the screen before it";
+        reached = at;
+    }
+    // The faces fitted on the character screen (camera for character 1, album for character 2)
+    // and the beach snapshot that the closing scene's share button writes.
+    for (const char* file : {"/writable/myHead1.png", "/writable/myHead2.png", "/storage/shareBgCache.png"}) {
+        std::error_code error;
+        EXPECT_GT(std::filesystem::file_size(options.outDir + file, error), 0u) << file;
+        EXPECT_FALSE(error) << file;
+    }
 }
 
 }  // namespace
