@@ -66,6 +66,14 @@ Node::~Node() {
     _children.clear();
 }
 
+bool Node::initWindowSized() {
+    if (!Node::init()) return false;
+    setIgnoreAnchorPointForPosition(true);
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    setContentSize(Director::getInstance()->getWinSize());
+    return true;
+}
+
 // --- tree
 
 void Node::addChild(Node* child) { addChild(child, child ? child->_localZOrder : 0); }

@@ -191,6 +191,9 @@ public:
     Node();
 
 protected:
+    // The start of a scene or layer: the size of the window, the anchor in the middle but not
+    // taking part in positioning (the position is the lower-left corner).
+    bool initWindowSized();
     // Children must be sorted before they are visited or asked for touches in drawing order.
     bool childrenNeedSort() const { return _reorderDirty; }
     // Marks the cached transforms stale; subclasses that move content call it.
