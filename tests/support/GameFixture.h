@@ -27,6 +27,15 @@ constexpr engine::Vec2 kToolButtonAt(573, 962);
 constexpr engine::Vec2 kNormalToolAt(180, 568);
 constexpr engine::Vec2 kSpecialToolAt(460, 568);
 
+// The screen point of a design point.
+inline engine::Vec2 real(float x, float y) { return namespaceVb::VbVisibleRect::getRealPoint(x, y); }
+
+// Whether the node shows a picture whose path ends with `picture`.
+inline bool shows(const engine::Node* node, const std::string& picture) {
+    const std::string shown = node->getDescriptionPicture();
+    return shown.size() >= picture.size() && shown.compare(shown.size() - picture.size(), picture.size(), picture) == 0;
+}
+
 // A making screen's surroundings on a tall 640 × 1136 frame, where the design area sits 88
 // points up: the asset pack, the test's own writable folder, start-up's three characters, and
 // the scene controller, ads, sound and textures reset before and after.

@@ -42,12 +42,8 @@ namespace {
 constexpr const char* kAddSound = "sound/new/add.mp3";
 constexpr const char* kNextSound = "sound/new/next.mp3";
 
-Vec2 real(float x, float y) { return VbVisibleRect::getRealPoint(x, y); }
-
-bool shows(const Node* node, const std::string& picture) {
-    const std::string shown = node->getDescriptionPicture();
-    return shown.size() >= picture.size() && shown.compare(shown.size() - picture.size(), picture.size(), picture) == 0;
-}
+using gametest::real;
+using gametest::shows;
 
 std::vector<FillMaterialModel*> stickersIn(Node* parent) {
     std::vector<FillMaterialModel*> found;

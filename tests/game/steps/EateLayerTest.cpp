@@ -38,12 +38,8 @@ constexpr const char* kDrinkingSound = "sound/new/drinking.mp3";
 constexpr const char* kBiteSound = "sound/new/eat.mp3";
 constexpr const char* kNextSound = "sound/new/next.mp3";
 
-Vec2 real(float x, float y) { return VbVisibleRect::getRealPoint(x, y); }
-
-bool shows(const Node* node, const std::string& picture) {
-    const std::string shown = node->getDescriptionPicture();
-    return shown.size() >= picture.size() && shown.compare(shown.size() - picture.size(), picture.size(), picture) == 0;
-}
+using gametest::real;
+using gametest::shows;
 
 std::string decPath(const std::string& category, int index) {
     return DecorationReader::getInstance()->getDecPath(category, index);
