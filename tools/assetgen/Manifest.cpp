@@ -117,6 +117,74 @@ bool hasExtension(const std::string& p, std::initializer_list<const char*> exts)
     return false;
 }
 
+
+// "C5 E5 - G5 | . A4": one beat per token; "-" holds the note before for another beat, "." is a
+// beat of rest, "|" only marks bars for the reader.
+std::vector<Note> tune(const json& j, const std::string& where) {
+    if (!j.is_string()) fail(where, "expected notes as text, \"C5 E5 - G5 . A4\"");
+    std::vector<Note> notes;
+    std::stringstream ss(j.get<std::string>());
+    std::string token;
+    while (ss >> token) {
+        if (token == "|") continue;
+        if (token == "-") {
+            if (notes.empty()) fail(where, "\"-\" holds a note, but none comes before it");
+            ++notes.back().beats;
+        } else if (token == ".") {
+            notes.push_back({0, 1});
+        } else {
+            const double hz = noteFrequency(token);
+            if (hz <= 0) fail(where, "\"" + token + "\" is not a note (C4, F#5, Bb3), \"-\" or \".\"");
+            notes.push_back({hz, 1});
+        }
+    }
+    if (notes.empty()) fail(where, "no notes");
+    return notes;
+}
+
+Sound soundEntry(const json& j) {
+    const std::string path = j.is_object() && j.contains("path") && j["path"].is_string() ? j["path"].get<std::string>() : "";
+    const std::string where = "sound \"" + path + "\"";
+    checkKeys(j, {"path", "kind", "seconds", "pitch", "to", "notes", "tempo", "melody", "bass", "note"}, where);
+    if (!hasExtension(path, {".mp3"})) fail(where, "sounds are .mp3");
+    Sound s;
+    s.path = path;
+    if (!j.contains("kind") || !j["kind"].is_string() || !soundKind(j["kind"].get<std::string>(), s.kind))
+        fail(where, "needs a \"kind\": click, pop, blip, chime, whoosh, pour, hiss, chop, whirr, sparkle, slurp, "
+                    "crunch, shake or music");
+    auto positive = [&](const char* key, double& out) {
+        if (!j.contains(key)) return false;
+        out = number(j[key], where + " " + key);
+        if (out <= 0) fail(where, std::string("\"") + key + "\" must be positive");
+        return true;
+    };
+    if (s.isMusic()) {
+        for (const char* key : {"seconds", "pitch", "to", "notes"})
+            if (j.contains(key)) fail(where, std::string("music has no \"") + key + "\" (its length is its melody)");
+        if (!positive("tempo", s.tempo)) fail(where, "music needs a \"tempo\" in beats per minute");
+        if (!j.contains("melody")) fail(where, "music needs a \"melody\"");
+        s.notes = tune(j["melody"], where + " melody");
+        if (j.contains("bass")) s.bass = tune(j["bass"], where + " bass");
+        if (s.length() < kShortestMusic || s.length() > kLongestMusic)
+            fail(where, "the melody lasts " + std::to_string(s.length()) + " s; music loops are " +
+                            std::to_string(kShortestMusic) + " to " + std::to_string(kLongestMusic) + " s");
+        return s;
+    }
+    for (const char* key : {"tempo", "melody", "bass"})
+        if (j.contains(key)) fail(where, std::string("only music has a \"") + key + "\"");
+    if (!positive("seconds", s.seconds) || s.seconds < kShortestEffect || s.seconds > kLongestEffect)
+        fail(where, "an effect needs \"seconds\" from " + std::to_string(kShortestEffect) + " to " +
+                        std::to_string(kLongestEffect));
+    positive("to", s.to);
+    if (s.kind == Sound::Kind::Chime) {
+        if (!j.contains("notes")) fail(where, "a chime needs its \"notes\"");
+        s.notes = tune(j["notes"], where + " notes");
+    } else {
+        if (j.contains("notes")) fail(where, "only a chime has \"notes\"");
+        if (!positive("pitch", s.pitch)) fail(where, "needs a \"pitch\" in Hz");
+    }
+    return s;
+}
 }  // namespace
 
 Manifest parseManifest(const std::string& text) {
@@ -144,13 +212,20 @@ Manifest parseManifest(const std::string& text) {
             claim(copy.to, "copy to \"" + copy.to + "\"");
             m.copies.push_back(copy);
         }
-        for (const json& s : root.value("sounds", json::array())) {
-            if (!s.is_string()) fail("sounds", "expected path strings");
+        // A sound is described once; anywhere else a bare path names that same sound (several
+        // screens play one sound).
+        const json& sounds = root.value("sounds", json::array());
+        for (const json& s : sounds) {
+            if (s.is_string()) continue;
+            Sound sound = soundEntry(s);
+            claim(sound.path, "sound \"" + sound.path + "\"");
+            m.sounds.push_back(std::move(sound));
+        }
+        for (const json& s : sounds) {
+            if (!s.is_string()) continue;
             const std::string p = s.get<std::string>();
-            // Several screens play one sound: a sound listed again by another file is the same file.
-            if (std::find(m.sounds.begin(), m.sounds.end(), p) != m.sounds.end()) continue;
-            claim(p, "sound \"" + p + "\"");
-            m.sounds.push_back(p);
+            if (std::none_of(m.sounds.begin(), m.sounds.end(), [&](const Sound& d) { return d.path == p; }))
+                fail("sound \"" + p + "\"", "listed but never described (an object with \"path\" and \"kind\")");
         }
 
         std::map<std::string, const Picture*> byPath;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Canvas.h"
+#include "Sound.h"
 
 namespace assetgen {
 
@@ -52,7 +53,7 @@ struct Copy {
 struct Manifest {
     std::string labelFont;
     std::vector<Copy> copies;
-    std::vector<std::string> sounds;
+    std::vector<Sound> sounds;
     std::vector<Picture> pictures;
 };
 

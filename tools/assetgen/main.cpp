@@ -3,7 +3,7 @@
 //   assetgen MANIFEST OUTDIR [--contact FILE] [--only TEXT]
 //
 // Every picture is drawn deterministically and written under OUTDIR at its path (PNG or JPEG by
-// extension); sounds become tiny silent MP3 files; copies are copied. A contact sheet of all
+// extension); sounds are synthesised and encoded as MP3; copies are copied. A contact sheet of all
 // pictures goes to OUTDIR/contact.png unless --contact names another file. --only limits the
 // pictures to those whose path contains TEXT, or one of several comma-separated texts (for looking
 // at a few quickly).
@@ -21,6 +21,7 @@
 #include "Canvas.h"
 #include "Manifest.h"
 #include "Painter.h"
+#include "Synth.h"
 #include "base/Log.h"
 #include "render/FontRenderer.h"
 #include "render/Image.h"
@@ -50,17 +51,6 @@ bool save(const Canvas& c, const std::string& file) {
         return false;
     }
     return true;
-}
-
-// One silent MPEG-1 layer III frame (128 kbit/s, 44.1 kHz, mono): a file every MP3 reader
-// accepts, for sounds that only have to exist.
-std::vector<char> silentMp3() {
-    std::vector<char> frame(417, 0);
-    frame[0] = static_cast<char>(0xFF);
-    frame[1] = static_cast<char>(0xFB);
-    frame[2] = static_cast<char>(0x90);
-    frame[3] = static_cast<char>(0xC0);
-    return frame;
 }
 
 bool writeBytes(const std::string& file, const std::vector<char>& bytes) {
@@ -131,8 +121,11 @@ int main(int argc, char** argv) {
             ok = false;
         }
     }
-    const std::vector<char> mp3 = silentMp3();
-    for (const std::string& s : manifest.sounds) ok = writeBytes((fs::path(outDir) / s).string(), mp3) && ok;
+    for (const Sound& s : manifest.sounds) {
+        const std::vector<char> mp3 = encodeMp3(synthesize(s));
+        if (mp3.empty()) std::fprintf(stderr, "assetgen: cannot encode %s\n", s.path.c_str());
+        ok = !mp3.empty() && writeBytes((fs::path(outDir) / s.path).string(), mp3) && ok;
+    }
 
     std::vector<std::string> filters;
     for (size_t start = 0; !only.empty() && start <= only.size();) {
