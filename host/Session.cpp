@@ -20,6 +20,7 @@
 #include "java/JavaSide.h"
 #include "java/JniHelper.h"
 #include "platform/AudioEngine.h"
+#include "platform/AudioOutput.h"
 #include "platform/FileUtils.h"
 #include "platform/UserDefault.h"
 #include "render/FontRenderer.h"
@@ -175,6 +176,7 @@ bool Session::start(std::string& error) {
     UserDefault::destroyInstance();
     AudioEngine::destroyInstance();
     AudioEngine::getInstance()->setListener([this](const AudioRecord& record) { onSound(record); });
+    if (_options.soundOutput) AudioEngine::getInstance()->setOutput(_options.soundOutput());
     UserDefault::setReadObserver([this](const std::string& key, const std::string& value, bool stored) {
         traceLine("store", "read " + key + " " + value + (stored ? "" : " (default)"));
     });
@@ -437,10 +439,13 @@ void Session::finish() {
 void Session::enterBackground() {
     traceLine("app", "background");
     if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
+    // The device holds the effects while the game is away; the game pauses its music itself.
+    AudioEngine::getInstance()->setSuspended(true);
 }
 
 void Session::enterForeground() {
     traceLine("app", "foreground");
+    AudioEngine::getInstance()->setSuspended(false);
     if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
 }
 

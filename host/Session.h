@@ -18,6 +18,7 @@
 #include "runtime/FrameDriver.h"
 
 namespace engine {
+class AudioOutput;
 class JavaSide;
 class Node;
 class Scene;
@@ -48,6 +49,9 @@ struct SessionOptions {
     std::function<void(JNIEnv*, jobject)> appInit;
     // Where the game's clock starts; it then moves with game time only, so runs repeat.
     engine::WallTime wallStart{1767225600, 0};
+    // Opens the sound device as the game starts; null from it means silence. Empty (the
+    // headless runs): nothing is heard and no device is opened. The trace is the same either way.
+    std::function<std::unique_ptr<engine::AudioOutput>()> soundOutput;
 };
 
 // The game running on this machine: the engine, the simulated Java side and the game, started

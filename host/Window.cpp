@@ -11,6 +11,9 @@
 #include "director/Director.h"
 #include "director/View.h"
 #include "render/RenderTarget.h"
+#ifdef FROTHY_SOUND
+#include "platform/mixer/MixerOutput.h"
+#endif
 
 using namespace engine;
 
@@ -204,6 +207,22 @@ int playInWindow(SessionOptions options, double quitAfter) {
         return 1;
     }
     options.report = &std::cout;
+#ifdef FROTHY_SOUND
+    // The game is heard through the machine's sound device; without one it plays on silent.
+    options.soundOutput = []() -> std::unique_ptr<AudioOutput> {
+        std::string error;
+        std::unique_ptr<MixerOutput> mixer = MixerOutput::open(error);
+        if (!mixer) {
+            std::cerr << "frothymix: " << error << "; the game goes on silent" << std::endl;
+            return nullptr;
+        }
+        std::cout << "sound: " << SDL_GetCurrentAudioDriver() << " device, " << mixer->frequency() << " Hz, "
+                  << mixer->deviceChannels() << " channels" << std::endl;
+        return mixer;
+    };
+#else
+    std::cerr << "frothymix: built without SDL2_mixer; the game is silent" << std::endl;
+#endif
     // A person plays in real time, so the game's clock starts at the real "now".
     auto now = std::chrono::system_clock::now().time_since_epoch();
     options.wallStart = WallTime{std::chrono::duration_cast<std::chrono::seconds>(now).count(), 0};

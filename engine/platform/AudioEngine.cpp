@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/Log.h"
+#include "platform/AudioOutput.h"
 #include "platform/FileUtils.h"
 
 namespace engine {
@@ -40,19 +41,44 @@ void AudioEngine::destroyInstance() {
     s_instance = nullptr;
 }
 
+AudioEngine::AudioEngine() = default;
+AudioEngine::~AudioEngine() = default;
+
+void AudioEngine::setOutput(std::unique_ptr<AudioOutput> output) {
+    _output = std::move(output);
+    if (!_output) return;
+    _output->setEffectsVolume(_effectsVolume);
+    _output->setMusicVolume(_musicVolume);
+    if (_suspended) _output->pauseAllEffects();
+}
+
+void AudioEngine::setSuspended(bool suspended) {
+    if (suspended == _suspended) return;
+    _suspended = suspended;
+    if (!_output) return;
+    if (suspended) _output->pauseAllEffects();
+    else _output->resumeAllEffects();
+}
+
 void AudioEngine::record(AudioRecord r) {
     _trace.push_back(r);
     if (_listener) _listener(r);
 }
 
-void AudioEngine::checkExists(const std::string& path) const {
-    if (!FileUtils::getInstance()->isFileExist(path)) log("AudioEngine: \"%s\" not found", path.c_str());
+std::string AudioEngine::resolve(const std::string& path) const {
+    FileUtils* files = FileUtils::getInstance();
+    if (!files->isFileExist(path)) {
+        log("AudioEngine: \"%s\" not found", path.c_str());
+        return "";
+    }
+    return files->fullPathForFilename(path);
 }
 
 unsigned AudioEngine::playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) {
-    checkExists(path);
+    const std::string file = resolve(path);
     unsigned id = _nextId++;
     _playing.insert(id);
+    if (_output && !file.empty()) _output->playEffect(id, file, loop, pitch, pan, gain);
     AudioRecord r;
     r.kind = AudioRecord::Kind::PlayEffect;
     r.path = path;
@@ -67,7 +93,7 @@ unsigned AudioEngine::playEffect(const std::string& path, bool loop, float pitch
 }
 
 void AudioEngine::stopEffect(unsigned id) {
-    _playing.erase(id);
+    if (_playing.erase(id) && _output) _output->stopEffect(id);
     AudioRecord r;
     r.kind = AudioRecord::Kind::StopEffect;
     r.id = id;
@@ -76,6 +102,7 @@ void AudioEngine::stopEffect(unsigned id) {
 
 void AudioEngine::stopAllEffects() {
     _playing.clear();
+    if (_output) _output->stopAllEffects();
     AudioRecord r;
     r.kind = AudioRecord::Kind::StopAllEffects;
     record(std::move(r));
@@ -83,6 +110,7 @@ void AudioEngine::stopAllEffects() {
 
 void AudioEngine::setEffectsVolume(float volume) {
     _effectsVolume = clampVolume(volume);
+    if (_output) _output->setEffectsVolume(_effectsVolume);
     AudioRecord r;
     r.kind = AudioRecord::Kind::EffectsVolume;
     r.volume = _effectsVolume;
@@ -90,9 +118,13 @@ void AudioEngine::setEffectsVolume(float volume) {
 }
 
 void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
-    checkExists(path);
+    const std::string file = resolve(path);
     _music = Music::Playing;
     _musicPath = path;
+    if (_output) {
+        if (file.empty()) _output->stopMusic();
+        else _output->playMusic(file, loop);
+    }
     AudioRecord r;
     r.kind = AudioRecord::Kind::PlayMusic;
     r.path = path;
@@ -103,6 +135,7 @@ void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
 
 void AudioEngine::stopBackgroundMusic() {
     _music = Music::Off;
+    if (_output) _output->stopMusic();
     AudioRecord r;
     r.kind = AudioRecord::Kind::StopMusic;
     r.path = _musicPath;
@@ -110,7 +143,10 @@ void AudioEngine::stopBackgroundMusic() {
 }
 
 void AudioEngine::pauseBackgroundMusic() {
-    if (_music == Music::Playing) _music = Music::Paused;
+    if (_music == Music::Playing) {
+        _music = Music::Paused;
+        if (_output) _output->pauseMusic();
+    }
     AudioRecord r;
     r.kind = AudioRecord::Kind::PauseMusic;
     r.path = _musicPath;
@@ -118,7 +154,10 @@ void AudioEngine::pauseBackgroundMusic() {
 }
 
 void AudioEngine::resumeBackgroundMusic() {
-    if (_music == Music::Paused) _music = Music::Playing;
+    if (_music == Music::Paused) {
+        _music = Music::Playing;
+        if (_output) _output->resumeMusic();
+    }
     AudioRecord r;
     r.kind = AudioRecord::Kind::ResumeMusic;
     r.path = _musicPath;
@@ -127,6 +166,7 @@ void AudioEngine::resumeBackgroundMusic() {
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {
     _musicVolume = clampVolume(volume);
+    if (_output) _output->setMusicVolume(_musicVolume);
     AudioRecord r;
     r.kind = AudioRecord::Kind::MusicVolume;
     r.volume = _musicVolume;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,9 +31,12 @@ struct AudioRecord {
 
 const char* toString(AudioRecord::Kind kind);
 
-// The sound player. This build outputs no sound: it keeps the state a real player would
-// report and records every call, so tests and the host trace can see what the game asked for.
-// An effect, looping or not, counts as playing until it is stopped.
+class AudioOutput;
+
+// The sound player. It keeps the state the game reads and records every call, so tests and the
+// host trace see what the game asked for; an output, when one is set, makes the sound (without
+// one nothing is heard, and no device is opened). The trace and the state are the same either
+// way: an effect, looping or not, counts as playing until it is stopped.
 // Used on the engine thread only.
 class AudioEngine {
 public:
@@ -61,15 +65,25 @@ public:
     void setBackgroundMusicVolume(float volume);
     float getBackgroundMusicVolume() const { return _musicVolume; }
 
+    // Takes the output over (null: silent from now on) and brings it to the current volumes.
+    void setOutput(std::unique_ptr<AudioOutput> output);
+    AudioOutput* getOutput() const { return _output.get(); }
+    // The application is in the background: the effects sounding hold where they are until it
+    // comes back. Not a call of the game, so not in the trace; the music is the game's to pause.
+    void setSuspended(bool suspended);
+    bool isSuspended() const { return _suspended; }
+
     const std::vector<AudioRecord>& getTrace() const { return _trace; }
     void clearTrace() { _trace.clear(); }
     // Called with each record as it is made; an empty function removes the listener.
     void setListener(std::function<void(const AudioRecord&)> listener) { _listener = std::move(listener); }
 
 private:
-    AudioEngine() = default;
+    AudioEngine();
+    ~AudioEngine();
     void record(AudioRecord r);
-    void checkExists(const std::string& path) const;
+    // The file's full path; "" and a log line when the pack has no such file.
+    std::string resolve(const std::string& path) const;
 
     enum class Music { Off, Playing, Paused };
 
@@ -81,6 +95,8 @@ private:
     std::string _musicPath;
     std::vector<AudioRecord> _trace;
     std::function<void(const AudioRecord&)> _listener;
+    std::unique_ptr<AudioOutput> _output;
+    bool _suspended = false;
 };
 
 }  // namespace engine

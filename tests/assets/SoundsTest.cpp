@@ -27,7 +27,7 @@ struct Decoded {
     double seconds() const { return rate ? double(samples.size()) / rate : 0; }
 };
 
-// Decodes with a decoder of its own (not the one the game plays with), trimming the encoder's
+// Decodes straight from the file at its own rate (the mixer converts to the device's), trimming the encoder's
 // delay and padding as its tag says.
 Decoded decode(const fs::path& file) {
     Decoded out;

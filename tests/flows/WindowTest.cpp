@@ -14,6 +14,7 @@ namespace {
 // The desktop window needs a display; ctest runs this under a virtual one (xvfb-run).
 TEST(Window, ShowsTheGameFrameScaledToTheWindowAndSavesItsPicture) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);  // heard through the mixer, on no device
     // Its own folder: this test may run twice at once, on the real and on a virtual display.
     host::SessionOptions options = flows::tinyOptions("window-" + std::to_string(getpid()));
     ASSERT_EQ(host::playInWindow(options, 0.5), 0);

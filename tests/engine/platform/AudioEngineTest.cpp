@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <memory>
 
 #include "base/Log.h"
 #include "platform/AudioEngine.h"
+#include "platform/AudioOutput.h"
 #include "platform/FileUtils.h"
 #include "support/TestFolder.h"
 
@@ -140,4 +143,91 @@ TEST_F(AudioEngineTest, TheListenerSeesEveryRecordAsTheTraceDoes) {
     EXPECT_EQ(audio->getTrace().size(), 4u);
     audio->clearTrace();
     EXPECT_TRUE(audio->getTrace().empty());
+}
+
+namespace {
+
+// An output that writes down what reaches it.
+class RecordingOutput : public AudioOutput {
+public:
+    explicit RecordingOutput(std::vector<std::string>& heard) : _heard(heard) {}
+    void playEffect(unsigned id, const std::string& file, bool loop, float pitch, float pan, float gain) override {
+        char text[64];
+        std::snprintf(text, sizeof text, " %s pitch %.1f pan %.1f gain %.1f", loop ? "loop" : "once", pitch, pan, gain);
+        _heard.push_back("effect " + std::to_string(id) + " " + file + text);
+    }
+    void stopEffect(unsigned id) override { _heard.push_back("stop " + std::to_string(id)); }
+    void stopAllEffects() override { _heard.push_back("stop all"); }
+    void pauseAllEffects() override { _heard.push_back("pause all"); }
+    void resumeAllEffects() override { _heard.push_back("resume all"); }
+    void setEffectsVolume(float v) override { _heard.push_back("effects volume " + std::to_string(int(v * 100))); }
+    void playMusic(const std::string& file, bool loop) override {
+        _heard.push_back("music " + file + (loop ? " loop" : " once"));
+    }
+    void stopMusic() override { _heard.push_back("stop music"); }
+    void pauseMusic() override { _heard.push_back("pause music"); }
+    void resumeMusic() override { _heard.push_back("resume music"); }
+    void setMusicVolume(float v) override { _heard.push_back("music volume " + std::to_string(int(v * 100))); }
+
+private:
+    std::vector<std::string>& _heard;
+};
+
+}  // namespace
+
+TEST_F(AudioEngineTest, AnOutputHearsTheCallsThatMakeSoundWithTheFilesFullPaths) {
+    audio->setEffectsVolume(0.5f);
+    audio->setSuspended(true);
+    std::vector<std::string> heard;
+    audio->setOutput(std::make_unique<RecordingOutput>(heard));
+    const std::string next = FileUtils::getInstance()->fullPathForFilename("sound/new/next.mp3");
+    const std::string bg = FileUtils::getInstance()->fullPathForFilename("sound/bg.mp3");
+    LogCapture logs;
+
+    audio->setSuspended(false);
+    unsigned a = audio->playEffect("sound/new/next.mp3", true, 1, -0.5f, 0.3f);
+    unsigned missing = audio->playEffect("sound/none.mp3");
+    audio->stopEffect(a);
+    audio->stopEffect(a);
+    audio->stopEffect(0);
+    audio->stopEffect(missing);
+    audio->setSuspended(true);
+    audio->setSuspended(true);
+    audio->setSuspended(false);
+    audio->playBackgroundMusic("sound/bg.mp3", false);
+    audio->pauseBackgroundMusic();
+    audio->pauseBackgroundMusic();
+    audio->resumeBackgroundMusic();
+    audio->resumeBackgroundMusic();
+    audio->setBackgroundMusicVolume(0.8f);
+    audio->playBackgroundMusic("sound/none_bg.mp3");
+    audio->stopAllEffects();
+
+    EXPECT_EQ(heard, (std::vector<std::string>{
+                         // Taking over: the volumes in force, and held while in the background.
+                         "effects volume 50", "music volume 100", "pause all",
+                         "resume all",
+                         // A file the pack lacks is not played, though the game has its id; a
+                         // second stop and a stop of 0 go no further.
+                         "effect 1 " + next + " loop pitch 1.0 pan -0.5 gain 0.3",
+                         "stop 1",
+                         "stop 2",
+                         "pause all",
+                         "resume all",
+                         // Pausing paused music or resuming playing music changes nothing; music
+                         // the pack lacks stops what played.
+                         "music " + bg + " once",
+                         "pause music",
+                         "resume music",
+                         "music volume 80",
+                         "stop music",
+                         "stop all",
+                     }));
+    EXPECT_EQ(missing, 2u);
+    EXPECT_EQ(logs.lines().size(), 2u);
+    EXPECT_EQ(audio->getTrace().size(), 15u) << "every call of the game is traced, the background not";
+
+    audio->setOutput(nullptr);
+    audio->playEffect("sound/new/next.mp3");
+    EXPECT_EQ(heard.size(), 15u);
 }
