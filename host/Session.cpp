@@ -438,6 +438,8 @@ void Session::finish() {
 
 void Session::enterBackground() {
     traceLine("app", "background");
+    // The device takes back every finger that is down as the game goes: each gets its cancel.
+    Director::getInstance()->getEventDispatcher()->cancelAllTouches();
     if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
     // The device holds the effects while the game is away; the game pauses its music itself.
     AudioEngine::getInstance()->setSuspended(true);

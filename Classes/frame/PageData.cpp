@@ -25,6 +25,12 @@ void releasePictures() {
     PageData::picPath.clear();
 }
 
+// The store lives as long as the process: what it still holds when the process ends (the bag of
+// a drink left unfinished) is let go with it, before the maps themselves go.
+struct ReleasedAtExit {
+    ~ReleasedAtExit() { releasePictures(); }
+} s_releasedAtExit;
+
 void replaceInt(const std::string& key, int value) {
     PageData::intData.erase(key);
     PageData::intData.emplace(key, value);

@@ -1,9 +1,13 @@
 #include "platform/FileUtils.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "base/Log.h"
@@ -137,16 +141,74 @@ std::string FileUtils::getStringFromFile(const std::string& filename) const {
     return std::string(data.begin(), data.end());
 }
 
+namespace {
+
+// The process that wrote a temporary file of ours ("<name>.tmp<pid>-<n>"), or 0 when the name
+// is not of that form.
+long writerOf(const std::string& name) {
+    size_t mark = name.rfind(".tmp");
+    if (mark == std::string::npos || mark == 0) return 0;
+    size_t dash = name.find('-', mark + 4);
+    if (dash == std::string::npos || dash == mark + 4 || dash + 1 == name.size()) return 0;
+    for (size_t i = mark + 4; i < name.size(); ++i)
+        if (i != dash && (name[i] < '0' || name[i] > '9')) return 0;
+    return std::strtol(name.c_str() + mark + 4, nullptr, 10);
+}
+
+// Temporary files left by a writer that ended between its write and its rename (a process
+// killed there): nothing else would ever remove them. Those of a process still running may be
+// in the middle of their write and stay.
+void removeStaleTemporaries(const fs::path& folder) {
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        long writer = writerOf(it->path().filename().string());
+        if (writer <= 0 || writer == ::getpid()) continue;
+        if (::kill(static_cast<pid_t>(writer), 0) == 0 || errno != ESRCH) continue;
+        std::error_code ignored;
+        if (it->is_regular_file(ignored)) fs::remove(it->path(), ignored);
+    }
+}
+
+// After the rename the folder's entry is made durable as well, so that a power cut cannot
+// bring the old file back or lose the new one.
+void syncFolder(const fs::path& folder) {
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+namespace {
+
+std::string sameFolder(const std::string& folder) { return withSlash(fs::path(folder).lexically_normal().string()); }
+
+}  // namespace
+
+void FileUtils::simulateWriteFault(const std::string& folder, WriteFault fault) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _faultFolder = fault == WriteFault::None ? std::string() : sameFolder(folder);
+    _fault = fault;
+}
+
 bool FileUtils::writeBytes(const void* bytes, size_t size, const std::string& fullPath) const {
     static std::atomic<unsigned> counter{0};
     if (fullPath.empty()) return false;
+    const fs::path folder = fs::path(fullPath).parent_path();
+    WriteFault fault = WriteFault::None;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        if (_fault != WriteFault::None && sameFolder(folder.string()) == _faultFolder) fault = _fault;
+    }
+    removeStaleTemporaries(folder);
     std::string tmp = fullPath + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
+    std::FILE* f = fault == WriteFault::ReadOnly ? nullptr : std::fopen(tmp.c_str(), "wb");
     if (!f) {
         log("FileUtils: cannot write \"%s\"", fullPath.c_str());
         return false;
     }
-    bool ok = std::fwrite(bytes, 1, size, f) == size;
+    bool ok = fault != WriteFault::Full && std::fwrite(bytes, 1, size, f) == size;
     ok = std::fflush(f) == 0 && ok;
     ok = ::fsync(::fileno(f)) == 0 && ok;
     ok = std::fclose(f) == 0 && ok;
@@ -154,8 +216,10 @@ bool FileUtils::writeBytes(const void* bytes, size_t size, const std::string& fu
     if (!ok) {
         std::remove(tmp.c_str());
         log("FileUtils: cannot write \"%s\"", fullPath.c_str());
+        return false;
     }
-    return ok;
+    syncFolder(folder);
+    return true;
 }
 
 bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::string& fullPath) const {

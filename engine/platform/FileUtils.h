@@ -34,11 +34,19 @@ public:
     std::string getStringFromFile(const std::string& filename) const;
 
     // Writes through a temporary file in the same folder and renames it over the target, so a
-    // reader never sees half a file. The folder must exist. False on failure.
+    // reader never sees half a file, then syncs the folder. The folder must exist. False on
+    // failure, with the earlier file left as it was. Temporary files that a writer killed
+    // before its rename left in the folder are removed first.
     bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& fullPath) const;
     bool writeStringToFile(const std::string& data, const std::string& fullPath) const;
     // A file that is not there is no error.
     bool removeFile(const std::string& fullPath) const;
+
+    // A folder that refuses writes, for tests of what the game does then: read-only (the
+    // temporary file cannot be made) or full (its bytes do not fit). Tests may run as the
+    // super-user, whom file permissions do not stop. None ends it.
+    enum class WriteFault { None, ReadOnly, Full };
+    void simulateWriteFault(const std::string& folder, WriteFault fault);
 
     // Always ends with "/", so that the game can append a file name directly.
     // The directory is created when it is first asked for.
@@ -54,6 +62,8 @@ private:
     std::vector<std::string> _searchPaths;
     mutable std::string _writablePath;
     mutable bool _writableReady = false;
+    std::string _faultFolder;
+    WriteFault _fault = WriteFault::None;
 };
 
 }  // namespace engine

@@ -98,6 +98,28 @@ TEST(ScriptRunner, DragMovesTheFingerEveryFrameAndLiftsItAtTheEnd) {
     EXPECT_TRUE(found);
 }
 
+// The device cancels every finger that is down when the game goes to the background. A finger
+// left down would otherwise stay down for ever, and with multi-touch off every later tap would
+// be taken for a second finger and ignored.
+TEST(ScriptRunner, GoingToTheBackgroundCancelsTheFingersThatAreDown) {
+    std::string out;
+    Verdict v = runTiny("background-touch",
+                        "down 2 100 150\n"
+                        "wait 0.1\n"
+                        "mark\n"
+                        "background\n"
+                        "expect log \"tiny: knob let go\"\n"
+                        "foreground\n"
+                        "up 2 100 150\n"
+                        "tap text=Play\n"
+                        "until name=caption 2\n"
+                        "expect screen GameLayer\n",
+                        &out);
+    EXPECT_TRUE(v.ok) << v.failure;
+    // The lost finger's late up reaches nobody.
+    EXPECT_EQ(flows::readFile(out + "/trace.txt").find("knob released"), std::string::npos);
+}
+
 TEST(ScriptRunner, UntilGivesUpAtItsLimitNamingTheLineAndCommand) {
     std::string out;
     Verdict v = runTiny("until", "# waits for what never comes\nuntil name=never 0.5\nexpect screen TitleLayer\n", &out);

@@ -141,6 +141,7 @@ bool TitleLayer::init() {
         knob->setPosition(touch->getLocation());
     };
     drag->onTouchEnded = [moves](Touch*, Event*) { log("tiny: knob released after %d moves", *moves); };
+    drag->onTouchCancelled = [](Touch*, Event*) { log("tiny: knob let go"); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(drag, knob);
     // The back key on the title ends the game, as an exit dialog's yes does.
     auto* keys = EventListenerKeyboard::create();

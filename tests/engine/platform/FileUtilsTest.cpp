@@ -1,6 +1,9 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "base/Log.h"
 #include "platform/FileUtils.h"
@@ -83,6 +86,39 @@ TEST_F(FileUtilsTest, WritesReplaceTheFileAtomicallyAndLeaveNoTemporaryFile) {
     ASSERT_TRUE(files->writeStringToFile("", target));
     EXPECT_EQ(std::filesystem::file_size(target), 0u);
     EXPECT_EQ(dir.list(), std::vector<std::string>{"myHead1.png"});
+}
+
+// A writer killed between its write and its rename leaves its temporary file; the next write
+// into that folder removes it. Temporaries of a process still running (this one, or one whose
+// write is under way) and files of other names stay.
+TEST_F(FileUtilsTest, AWriteRemovesTheTemporaryFilesOfWritersThatAreGone) {
+    const std::string ours = std::to_string(::getpid());
+    const std::string gone = "1073741823";  // above any process number the system gives out
+    for (const std::string& name :
+         std::vector<std::string>{"myHead1.png.tmp" + gone + "-4", "shareBgCache.png.tmp" + gone + "-12",
+                                  "myHead2.png.tmp" + ours + "-9", "myHead3.png.tmp1-1", "notes.tmp",
+                                  "photo.tmp" + gone, "plain.txt"})
+        std::ofstream(dir.path(name)) << "x";
+    ASSERT_TRUE(files->writeStringToFile("y", dir.path("myHead1.png")));
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"myHead1.png", "myHead2.png.tmp" + ours + "-9",
+                                                    "myHead3.png.tmp1-1", "notes.tmp", "photo.tmp" + gone,
+                                                    "plain.txt"}));
+}
+
+// A folder that is read-only or full fails the write and keeps the earlier file whole.
+TEST_F(FileUtilsTest, AFolderThatRefusesWritesKeepsTheEarlierFile) {
+    const std::string target = dir.path("myHead1.png");
+    ASSERT_TRUE(files->writeStringToFile("earlier", target));
+    for (auto fault : {FileUtils::WriteFault::ReadOnly, FileUtils::WriteFault::Full}) {
+        LogCapture logs;
+        files->simulateWriteFault(dir.path(), fault);
+        EXPECT_FALSE(files->writeStringToFile("later", target));
+        EXPECT_EQ(files->getStringFromFile(target), "earlier");
+        EXPECT_EQ(dir.list(), std::vector<std::string>{"myHead1.png"});
+        EXPECT_TRUE(logs.contains("FileUtils: cannot write \"" + target + "\""));
+    }
+    files->simulateWriteFault(dir.path(), FileUtils::WriteFault::None);
+    EXPECT_TRUE(files->writeStringToFile("later", target));
 }
 
 TEST_F(FileUtilsTest, AWriteIntoAMissingFolderFailsWithoutLeavingAnything) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -153,6 +154,20 @@ TEST_F(StepStore, EachClearForgetsItsOwnPart) {
                   c.keepsStickers);
         h.step();
     }
+}
+
+// A run that ends between the cream and the beach leaves the bag of an unfinished drink in
+// the store. The process lets it go as it ends, so the leak check at exit (sanitizer builds)
+// finds nothing and the run still exits 0.
+TEST_F(StepStore, ABagStillStoredWhenTheProcessEndsIsLetGo) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            addIcePageData::saveAddTool(TranslatnMoveSprite::createWithNocache(kBagPicture));
+            h.step();
+            std::exit(PageData::picPath.count(addIcePageData::tool_key) ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(CharacterOrder, StoresAndGivesCopies) {

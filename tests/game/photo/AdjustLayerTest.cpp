@@ -8,10 +8,12 @@
 #include <string>
 
 #include "PopupFixture.h"
+#include "event/EventDispatcher.h"
 #include "frame/GameData.h"
 #include "render/Texture2D.h"
 #include "scene/ClippingNode.h"
 #include "scene/Sprite.h"
+#include "support/FolderFaults.h"
 #include "support/Pixels.h"
 #include "widgets/MultiSprite.h"
 
@@ -171,6 +173,32 @@ TEST_F(FaceFitting, YesWritesTheFaceAsTheWindowShowsIt) {
     EXPECT_GT(inside, 500);
     EXPECT_GT(outside, 20);
     window->release();
+}
+
+// A folder that refuses the face (read-only, full, removed, a file in its place) leaves the
+// earlier face whole where the folder still holds it, says so in the log, and the popup closes
+// as after any yes; nothing half-written stays behind.
+TEST_F(FaceFitting, AFaceTheFolderRefusesLeavesTheEarlierOne) {
+    const std::string path = file("myHead1.png");
+    for (FolderFault fault : kFolderFaults) {
+        ASSERT_TRUE(solidImage(10, 10, Color4B(0, 0, 255, 255))->saveToFile(path));
+        const std::string before = bytes(path);
+        openWith(photo(200, 100));
+        breakFolder(fault, folder.path());
+        h.log().clear();
+        press(yesButton);
+        EXPECT_FALSE(popupShown()) << describe(fault);
+        EXPECT_TRUE(h.log().contains("AdjustLayer: myHead1.png could not be written; the old face stays"))
+            << describe(fault);
+        if (keepsItsFiles(fault)) {
+            EXPECT_EQ(bytes(path), before) << describe(fault);
+            EXPECT_EQ(folder.list(), std::vector<std::string>{"myHead1.png"}) << describe(fault);
+        }
+        mendFolder(fault, folder.path());
+        // The character runs in again with input off.
+        auto* dispatcher = Director::getInstance()->getEventDispatcher();
+        for (int frame = 0; frame < 600 && (frame == 0 || !dispatcher->isEnabled()); ++frame) h.step();
+    }
 }
 
 // Close and the back key leave the character's face as it was and go no further.

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "scene/ClippingNode.h"
 #include "scene/Layer.h"
 #include "scene/Sprite.h"
+#include "support/FolderFaults.h"
 #include "support/Pixels.h"
 #include "ui/Helper.h"
 
@@ -52,6 +55,10 @@ protected:
         ui::Widget* button = flowtest::findNode<ui::Widget>(held.get(), [tag](ui::Widget* w) { return w->getTag() == tag; });
         ASSERT_NE(button, nullptr) << tag;
         h.tap(flowtest::centreOf(button));
+    }
+    static std::string bytes(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     std::vector<JavaSystemFunction::Email> emails() { return java->systemFunction().emails(); }
     size_t albumFiles() {
@@ -189,6 +196,36 @@ TEST_F(SharePopup, GroupEmailIsNotSentWhenItsPictureCannotBeWritten) {
     h.advance(0.3);
     ASSERT_NE(dialog(), nullptr);
     EXPECT_TRUE(flowtest::showsText(dialog(), sharing::kNotSavedMessage));
+}
+
+// The group picture and the album picture with their folder refusing the write (read-only, full,
+// removed, a file in its place): the earlier files stay whole where the folder still holds them,
+// nothing is e-mailed, and the player is told the picture was not saved.
+TEST_F(SharePopup, APictureTheFolderRefusesKeepsTheEarlierFilesAndSaysSo) {
+    const std::string album = folder.path(sharing::kAlbumFolder);
+    for (bool albumSave : {false, true})
+        for (FolderFault fault : kFolderFaults) {
+            ASSERT_TRUE(solidImage(501, 751, beach)->saveToFile(sharePicture(), false));
+            std::filesystem::create_directories(album);
+            ASSERT_TRUE(solidImage(8, 8, beach)->saveToFile(album + "/1.jpg"));
+            const std::string before = bytes(sharePicture());
+            openPopup(true);
+            breakFolder(fault, albumSave && keepsItsFiles(fault) ? album : folder.path());
+            press(albumSave ? sharing::kTagAlbum : sharing::kTagEmail);
+            h.advance(0.3);
+            const std::string what = std::string(albumSave ? "album " : "e-mail ") + describe(fault);
+            EXPECT_TRUE(emails().empty()) << what;
+            ASSERT_NE(dialog(), nullptr) << what;
+            EXPECT_TRUE(flowtest::showsText(dialog(), sharing::kNotSavedMessage)) << what;
+            if (keepsItsFiles(fault)) {
+                EXPECT_EQ(bytes(sharePicture()), before) << what;
+                EXPECT_EQ(albumFiles(), 1u) << what;
+            }
+            answer(MyDialog::kButtonYes);
+            held->removeFromParent();
+            mendFolder(fault, folder.path());
+            h.step();
+        }
 }
 
 // Each album press gives exactly one result dialog and input comes back with it; the popup stays
