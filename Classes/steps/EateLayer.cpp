@@ -296,6 +296,9 @@ void EateLayer::drinkEnd() {
 void EateLayer::btnTouchEnd(EventSprite*, int tag, Touch*) { log("EateLayer: no action for button %d", tag); }
 
 void EateLayer::nextClick() {
+    // The beach after a drink is always the closing scene, also when the player skipped the
+    // intro by starting over on the loading screen.
+    AnimaLayer::isFirt = false;
     GameControl* control = GameControl::getInstance();
     control->setNextScene(MyGameScene::create(AnimaLayer::create()));
     control->change(false, true);
