@@ -242,7 +242,7 @@ void EateLayer::friendsComeIn() {
 
 bool EateLayer::touchStraw(EventSprite*, int, Touch*) {
     if (drink) drink->resumAction();
-    drinkSoundId = SingleTon<SoundPlayer>::getInstance()->playEffectLoop(kDrinkingSound);
+    drinkSoundId = playLoop(kDrinkingSound);
     return true;
 }
 
@@ -251,7 +251,7 @@ void EateLayer::touchStrawEnd(EventSprite*, int, Touch*) {
     stopDrinkingSound();
 }
 
-void EateLayer::stopDrinkingSound() { SingleTon<SoundPlayer>::getInstance()->stopEffectLoop(drinkSoundId); }
+void EateLayer::stopDrinkingSound() { stopLoop(drinkSoundId); }
 
 void EateLayer::touchEnd() {
     if (straw) straw->setEnable(false);

@@ -203,7 +203,7 @@ TEST_F(DrinkingScreen, TheCupIsRebuiltFromTheStoreAsThePlayerLeftIt) {
     EXPECT_TRUE(shows(fruit->getBiteTargets()[0], decPath(Category::category_fruits, 3)));
 
     ASSERT_NE(screen->getLayoutRoot(), nullptr);
-    EXPECT_EQ(screen->getLayoutRoot()->getLocalZOrder(), EateLayer::kLayoutZOrder);
+    EXPECT_EQ(screen->getLayoutRoot()->getLocalZOrder(), 100);
 }
 
 // The characters come in, the hint slides in, Next shows; the first touch sends the hint away
@@ -223,7 +223,7 @@ TEST_F(DrinkingScreen, TheEntranceBringsTheCharactersTheHintAndNext) {
     RefPtr<Sprite> hint(screen->getTapHint());
     ASSERT_NE(hint, nullptr);
     EXPECT_TRUE(hint->isVisible());
-    EXPECT_EQ(hint->getLocalZOrder(), EateLayer::kTapHintZOrder);
+    EXPECT_EQ(hint->getLocalZOrder(), 19);
     expectAt(hint.get(), VbVisibleRect::getRealPoint(320, 680, true), "hint");
 
     h.tap(real(200, 420));
@@ -257,7 +257,7 @@ TEST_F(DrinkingScreen, HoldingTheStrawForFourSecondsInAllEmptiesTheCupOnce) {
 
     ScaleButton* again = screen->getDrinkAgainButton();
     ASSERT_NE(again, nullptr);
-    EXPECT_EQ(again->getLocalZOrder(), EateLayer::kDrinkAgainZOrder);
+    EXPECT_EQ(again->getLocalZOrder(), 20);
     EXPECT_TRUE(again->isSwallowTouches());
     EXPECT_TRUE(shows(again, EateLayer::kDrinkAgainPicture));
     h.advance(1.1);
