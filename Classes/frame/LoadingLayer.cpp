@@ -59,6 +59,8 @@ void LoadingLayer::onEnterTransitionDidFinish() {
 void LoadingLayer::playLoadingMusic() { SingleTon<SoundPlayer>::getInstance()->playBackGroundMusic("sound/loading.mp3"); }
 
 void LoadingLayer::showIntro() {
+    // The loading screen always hands over to the intro.
+    AnimaLayer::isFirt = true;
     GameControl::getInstance()->setNextScene(BaseScene::create(AnimaLayer::create()));
     GameControl::getInstance()->change(false, true);
     SingleTon<SoundPlayer>::getInstance()->stopBackGroundMusic();

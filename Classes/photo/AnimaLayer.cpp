@@ -224,6 +224,11 @@ void AnimaLayer::shareSnapshot() {
     const int w = int(visible.width * s);
     const int h = int(visible.height * s);
 
+    // An older picture in the file (the group picture of the character screen) must not stand in
+    // for the beach should this snapshot fail to be written.
+    const std::string path = sharing::sharePicturePath();
+    FileUtils::getInstance()->removeFile(path);
+
     if (layoutRoot) layoutRoot->setVisible(false);
     Renderer* renderer = Director::getInstance()->getRenderer();
     if (RenderTexture* target = RenderTexture::create(w, h, PixelFormat::RGBA8888, RenderTexture::DepthStencil::Depth24Stencil8)) {
@@ -234,7 +239,7 @@ void AnimaLayer::shareSnapshot() {
         target->end();
         renderer->render();
         if (Image* image = target->newImage(true)) {
-            image->saveToFile(QkSystemFunction::getSDCardPath() + "shareBgCache.png", false);
+            image->saveToFile(path, false);
             image->release();
         }
         renderer->render();

@@ -91,7 +91,7 @@ AddIceStep::AddIceStep() {
     setWidgetVisible(layoutRoot, "make_txt1", false);
 }
 
-AddIceStep::~AddIceStep() { sound()->stopEffectLoop(pourSoundId); }
+AddIceStep::~AddIceStep() { stopLoop(pourSoundId); }
 
 AddIceStep* AddIceStep::create() { return createInstance<AddIceStep>(); }
 
@@ -251,6 +251,8 @@ void AddIceStep::touchItemEnd(EventSprite*, int index, MyScollView*) {
     sound()->playEffect(kSelectSound);
 
     if (creamSprite) {
+        // Its pour, fade and loop sound, ends with it.
+        stopAction();
         TextureCache::getInstance()->removeTexture(creamSprite->getTexture());
         creamSprite->removeFromParent();
     }
@@ -287,7 +289,7 @@ void AddIceStep::moveSprite(EventSprite*, int tag, Touch*) {
 
 void AddIceStep::playAction(int tag) {
     if (isPouring || !creamSprite) return;
-    pourSoundId = sound()->playEffectLoop(kPourSound);
+    pourSoundId = playLoop(kPourSound);
     isPouring = true;
     // A resumed pour takes only the share of the full time that is left.
     const float seconds = (255 - creamSprite->getOpacity()) / kPourOpacitySpan * fullPourSeconds(tag);
@@ -298,13 +300,13 @@ void AddIceStep::playAction(int tag) {
 void AddIceStep::stopAction() {
     if (creamSprite) {
         creamSprite->stopAllActions();
-        sound()->stopEffectLoop(pourSoundId);
+        stopLoop(pourSoundId);
     }
     isPouring = false;
 }
 
 void AddIceStep::actionEnd(int tag) {
-    sound()->stopEffectLoop(pourSoundId);
+    stopLoop(pourSoundId);
     if (creamSprite) {
         creamSprite->setOpacity(255);
         if (tag == 1) {

@@ -215,7 +215,7 @@ bool AddStepLayer::touchBtn(EventSprite*, int, Touch*) {
     schedule([this](float dt) { blendAction(dt); }, kTickSeconds, kBlendTimer);
     pauseBlendPictures(false);
     if (arrow) arrow->setVisible(false);
-    loopSoundId = sound()->playEffectLoop(kBlendSound);
+    loopSoundId = playLoop(kBlendSound);
     return true;
 }
 
@@ -225,7 +225,7 @@ void AddStepLayer::touchCacleBtn(EventSprite*, int, Touch*) {
     isBlending = false;
     pauseBlendPictures(true);
     if (arrow) arrow->setVisible(true);
-    sound()->stopEffectLoop(loopSoundId);
+    stopLoop(loopSoundId);
 }
 
 void AddStepLayer::pauseBlendPictures(bool paused) {
@@ -346,7 +346,7 @@ void AddStepLayer::finishBlending() {
 }
 
 void AddStepLayer::showSmallCup() {
-    sound()->stopEffectLoop(loopSoundId);
+    stopLoop(loopSoundId);
     showText("make_txt3");
 
     Sprite* cup = NodeHelper::spriteCreateWithNoCache(kCupBack);
@@ -425,7 +425,7 @@ void AddStepLayer::pourIntoCup() {
         pourParticle->setPosition(convertToNodeSpace(jar->convertToWorldSpace(kJarSpout)));
         addChild(pourParticle, kStreamZOrder);
     }
-    loopSoundId = sound()->playEffectLoop(kPourSound);
+    loopSoundId = playLoop(kPourSound);
     if (cupLiquid) cupLiquid->resumAction();
 
     // The jar empties while the cup fills.
@@ -458,6 +458,6 @@ void AddStepLayer::cupFilled() {
         jarLiquid = nullptr;
     });
     endAllStep();
-    sound()->stopEffectLoop(loopSoundId);
+    stopLoop(loopSoundId);
     sound()->playEffect(kDoneSound);
 }

@@ -83,7 +83,7 @@ bool AddStepLayer::init() { return GameLayer::init(); }
 void AddStepLayer::onEnterTransitionDidFinish() { GameLayer::onEnterTransitionDidFinish(); }
 
 void AddStepLayer::onExitTransitionDidStart() {
-    SingleTon<SoundPlayer>::getInstance()->stopEffectLoop(loopSoundId);
+    stopLoop(loopSoundId);
     GameLayer::onExitTransitionDidStart();
 }
 

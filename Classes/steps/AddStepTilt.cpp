@@ -134,7 +134,7 @@ void AddStepLayer::pourMilk(AccelSprite* carton) {
         addChild(milkParticle, kMilkZOrder);
         milkParticle->setPosition(convertToNodeSpace(carton->convertToWorldSpace(kMilkSpout)));
     }
-    loopSoundId = sound()->playEffectLoop(kMilkSound);
+    loopSoundId = playLoop(kMilkSound);
     if (!jarLiquid) {
         // No drink level to wait for: the milk is in at once.
         milkPoured(carton);
@@ -151,7 +151,7 @@ void AddStepLayer::milkPoured(AccelSprite* carton) {
         milkParticle = nullptr;
     }
     addEnd(nullptr);
-    sound()->stopEffectLoop(loopSoundId);
+    stopLoop(loopSoundId);
     ActionHelper::hide(carton, ActionHelper::kShowRight);
     showNextAdd();
 }

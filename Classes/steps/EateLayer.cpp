@@ -242,7 +242,7 @@ void EateLayer::friendsComeIn() {
 
 bool EateLayer::touchStraw(EventSprite*, int, Touch*) {
     if (drink) drink->resumAction();
-    drinkSoundId = SingleTon<SoundPlayer>::getInstance()->playEffectLoop(kDrinkingSound);
+    drinkSoundId = playLoop(kDrinkingSound);
     return true;
 }
 
@@ -251,7 +251,7 @@ void EateLayer::touchStrawEnd(EventSprite*, int, Touch*) {
     stopDrinkingSound();
 }
 
-void EateLayer::stopDrinkingSound() { SingleTon<SoundPlayer>::getInstance()->stopEffectLoop(drinkSoundId); }
+void EateLayer::stopDrinkingSound() { stopLoop(drinkSoundId); }
 
 void EateLayer::touchEnd() {
     if (straw) straw->setEnable(false);
@@ -296,6 +296,9 @@ void EateLayer::drinkEnd() {
 void EateLayer::btnTouchEnd(EventSprite*, int tag, Touch*) { log("EateLayer: no action for button %d", tag); }
 
 void EateLayer::nextClick() {
+    // The beach after a drink is always the closing scene, also when the player skipped the
+    // intro by starting over on the loading screen.
+    AnimaLayer::isFirt = false;
     GameControl* control = GameControl::getInstance();
     control->setNextScene(MyGameScene::create(AnimaLayer::create()));
     control->change(false, true);

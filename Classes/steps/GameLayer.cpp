@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 
 #include "action/ActionEase.h"
 #include "action/ActionInstant.h"
@@ -64,7 +65,10 @@ void setInput(bool on) { Director::getInstance()->getEventDispatcher()->setEnabl
 
 GameLayer::GameLayer() : mainPoint(VbVisibleRect::getCenterOfScene() + Vec2(0, 20)) {}
 
-GameLayer::~GameLayer() { safeRelease(toolPopup); }
+GameLayer::~GameLayer() {
+    stopLoops();
+    safeRelease(toolPopup);
+}
 
 Jd_Model* GameLayer::getModel(int index) const {
     return index >= 0 && index < kModelCount ? models[index] : nullptr;
@@ -165,7 +169,31 @@ void GameLayer::onEnterTransitionDidFinish() {
     showKnifeLayer();
 }
 
-void GameLayer::onExitTransitionDidStart() { ByBaseStep::onExitTransitionDidStart(); }
+void GameLayer::onExitTransitionDidStart() {
+    stopLoops();
+    ByBaseStep::onExitTransitionDidStart();
+}
+
+int GameLayer::playLoop(const std::string& path) {
+    const int id = SingleTon<SoundPlayer>::getInstance()->playEffectLoop(path);
+    loops.push_back(id);
+    return id;
+}
+
+void GameLayer::stopLoop(int& id) {
+    auto it = std::find(loops.begin(), loops.end(), id);
+    if (it == loops.end()) {
+        id = -1;  // stopped already, when the screen left
+        return;
+    }
+    loops.erase(it);
+    SingleTon<SoundPlayer>::getInstance()->stopEffectLoop(id);
+}
+
+void GameLayer::stopLoops() {
+    // A sound that loops on after its screen has gone would never stop.
+    for (int id : std::vector<int>(loops)) stopLoop(id);
+}
 
 void GameLayer::buildToolPopup() {
     toolPopup = EventLayer::create();

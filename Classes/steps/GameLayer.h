@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "base/Geometry.h"
 #include "frame/ByBaseStep.h"
@@ -61,6 +62,11 @@ protected:
     // A caption of the layout passes by: it slides in from the right to where it stands, waits
     // 0.8 s and leaves past the left edge with an exponential ease-in. It stays marked visible.
     static void passCaption(engine::ui::Widget* caption);
+    // A looping effect of this screen: its id goes into the caller's field, and whatever the
+    // screen still plays stops when it leaves the stage at the latest.
+    int playLoop(const std::string& path);
+    // Stops the loop if it still plays and sets the id to -1.
+    void stopLoop(int& id);
 
     Jd_Model* models[kModelCount] = {};
     EventLayer* toolPopup = nullptr;  // retained from its first opening on
@@ -79,4 +85,7 @@ private:
     void buildToolPopup();
     // The layout's Next button, when there is a layout and it has one.
     void setNextVisible(bool visible);
+    void stopLoops();
+
+    std::vector<int> loops;  // the looping effects started here and not yet stopped
 };

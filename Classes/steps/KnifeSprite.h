@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "base/Ref.h"
+#include "event/Touch.h"
 #include "widgets/MoveSprite.h"
 
 class FruitSprite;
@@ -9,7 +11,8 @@ class FruitSprite;
 // The knife of the cutting screen. Once a fruit lies on the board the knife stands at the start
 // of the current cut line and slides only along that line, following the finger's movement
 // projected onto it; a stroke that gets `cutSpeed` of the way cuts the next piece off. A stroke
-// let go of too early slides back to the start of the line.
+// let go of too early slides back to the start of the line. One stroke cuts once: the finger
+// that made a cut moves the knife no more, the player lifts it and strokes again.
 class KnifeSprite : public MoveSprite {
 public:
     // Through the texture cache; nullptr when the picture cannot be read.
@@ -34,8 +37,10 @@ public:
     // The projection of `delta` onto `direction`; (0, 0) for a zero direction.
     static engine::Vec2 getShadow(const engine::Vec2& delta, const engine::Vec2& direction);
 
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+    void onTouchCancle(engine::Touch* touch, engine::Event* event) override;
 
     KnifeSprite();
 
@@ -47,4 +52,6 @@ private:
     engine::Vec2 endVec;
     FruitSprite* currentFruit = nullptr;
     float cutSpeed = 0.7f;
+    // The finger whose stroke made the last cut, held until it lifts or another begins.
+    engine::RefPtr<engine::Touch> spentTouch;
 };

@@ -77,8 +77,9 @@ void MultiSprite::onTouchMoved(Touch* touch, Event*) {
     const float change = distance - lastDistance;
     lastDistance = distance;
     const Vec2 fingers = a - b;
-    float angle = Vec2::angle(fingers, lastFingerVector);
-    if (fingers.cross(lastFingerVector) < 0) angle = -angle;
+    // The signed turn from the last finger line to this one; lines that stay parallel give
+    // exactly 0, so a straight pinch never turns the photo.
+    const float angle = std::atan2(fingers.cross(lastFingerVector), fingers.dot(lastFingerVector));
     lastFingerVector = fingers;
     log("ro==%f,dis==%f", static_cast<double>(angle * change), static_cast<double>(change));
     rote(angle / 3.1415926f * 180);

@@ -1,7 +1,10 @@
 #include "photo/AnimaLayer.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <memory>
@@ -11,6 +14,7 @@
 #include "../frame/ControlTestSupport.h"
 #include "base/Random.h"
 #include "frame/HomeLayer.h"
+#include "frame/MyDialog.h"
 #include "frame/PageData.h"
 #include "frame/SoundPlayer.h"
 #include "photo/SharePeople.h"
@@ -26,6 +30,29 @@ using namespace flowtest;
 namespace fs = std::filesystem;
 
 namespace {
+
+// Files this process writes may hold no more than `bytes` while this lives, as on a full
+// storage; a write past that fails instead of ending the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &_saved);
+        rlimit limit = _saved;
+        limit.rlim_cur = bytes;
+        _signal = std::signal(SIGXFSZ, SIG_IGN);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &_saved);
+        std::signal(SIGXFSZ, _signal);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit _saved{};
+    void (*_signal)(int) = nullptr;
+};
 
 // The beach scene with a simulated Java side whose storage (and the writable folder holding the
 // face photos) is a fresh folder.
@@ -166,6 +193,45 @@ TEST_F(BeachScene, EveryShareWritesTheSnapshotAfreshAndRestoresTheScreen) {
         EXPECT_EQ(screen->getAnchorPoint(), Vec2(0.5f, 0.5f));
         h.advance(0.1);
     }
+}
+
+// The group picture e-mailed from the character screen lies in the share file when a beach
+// snapshot cannot be written: the popup shows no picture rather than that one, and its album
+// save and e-mail fail as for a missing picture.
+TEST_F(BeachScene, AShareWhoseSnapshotCannotBeWrittenNeverShowsAnOlderPicture) {
+    const std::string file = storage.string() + "/shareBgCache.png";
+    Image group;
+    std::vector<uint8_t> pixels(459 * 495 * 4, 90);
+    ASSERT_TRUE(group.initWithRawData(pixels.data(), 459, 495));
+    ASSERT_TRUE(group.saveToFile(file, false));
+    closingScene();
+    h.advance(0.5);
+    ui::Widget* share = ui::Helper::seekWidgetByName(findNode<ui::Widget>(h.runningScene()), "public_btn_share");
+    ASSERT_NE(share, nullptr);
+    {
+        FileSizeLimit full(512);
+        h.tap(centreOf(share));
+    }
+    EXPECT_FALSE(fs::exists(file));
+    auto* popup = findNode<SharePeople>(screen);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getPicture(), nullptr);
+    h.advance(0.5);
+
+    auto button = [&](int tag) {
+        return findNode<ui::Widget>(popup, [tag](ui::Widget* w) { return w->getTag() == tag; });
+    };
+    ASSERT_NE(button(sharing::kTagAlbum), nullptr);
+    h.tap(centreOf(button(sharing::kTagAlbum)));
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_TRUE(showsText(dialog(), sharing::kNotSavedMessage));
+    answer(MyDialog::kButtonYes);
+
+    h.tap(centreOf(button(sharing::kTagEmail)));
+    std::vector<JavaSystemFunction::Email> sent = java->systemFunction().emails();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].file, file);
+    EXPECT_TRUE(sent[0].copy.empty());  // no picture went with it
 }
 
 TEST_F(BeachScene, NextEmptiesTheStoreBeforeTheFlavourChoice) {

@@ -66,7 +66,7 @@ TEST_F(Picker, BuildsTheStudioWithItsCharactersHiddenUntilTheEntrance) {
     expectAt(background, VbVisibleRect::getCenterOfScene());
     ui::Widget* layout = find<ui::Widget>(picker);
     ASSERT_NE(layout, nullptr);
-    EXPECT_EQ(layout->getLocalZOrder(), PeopleLayer::kLayoutZOrder);
+    EXPECT_EQ(layout->getLocalZOrder(), 100);
     for (int tag : {PeopleLayer::kCameraTag, PeopleLayer::kAlbumTag, PeopleLayer::kShareTag})
         EXPECT_NE(find<ui::Widget>(layout, [tag](ui::Widget* w) { return w->getTag() == tag; }), nullptr) << tag;
     for (int n = 1; n <= 3; ++n) {

@@ -55,6 +55,8 @@ protected:
     }
 
     static Vec2 real(const Vec2& design) { return VbVisibleRect::getRealPoint(design); }
+    // Where the bag pours: design x 183 to 462, y 343 to 443, on this frame.
+    const Rect pourArea{real({183, 343}), Size(279, 100)};
     static Vec2 centreOf(const Rect& rect) {
         return rect.origin + Vec2(rect.size.width / 2, rect.size.height / 2);
     }
@@ -143,7 +145,7 @@ protected:
 // chooser opens; while it is open no cream can be picked.
 TEST_F(CreamScreen, TheFirstEntranceBuildsTheCupAndTheListAndOpensTheChooser) {
     open();
-    EXPECT_EQ(widget("public_btn_next")->getParent()->getLocalZOrder(), AddIceStep::kLayoutZOrder);
+    EXPECT_EQ(widget("public_btn_next")->getParent()->getLocalZOrder(), 20);
     EXPECT_FALSE(widget("desk_2")->isVisible());
     EXPECT_FALSE(widget("make_txt1")->isVisible());
     EXPECT_TRUE(nextShown());
@@ -155,12 +157,12 @@ TEST_F(CreamScreen, TheFirstEntranceBuildsTheCupAndTheListAndOpensTheChooser) {
         if (sprite && sprite->getDescriptionPicture() == "guiRes/studio_ui/public/desk_2.png") desk = sprite;
     }
     ASSERT_NE(desk, nullptr);
-    EXPECT_EQ(desk->getLocalZOrder(), AddIceStep::kDeskZOrder);
+    EXPECT_EQ(desk->getLocalZOrder(), 3);
     expectAt(desk, real({322.5f, 180.5f}), "desk");
 
     Sprite* cup = screen->getCup();
     ASSERT_NE(cup, nullptr);
-    EXPECT_EQ(cup->getLocalZOrder(), AddIceStep::kCupZOrder);
+    EXPECT_EQ(cup->getLocalZOrder(), 4);
     expectAt(cup, real({321.5f, 168.5f}), "cup");
     const Vec2 cupCentre(cup->getContentSize().width / 2, cup->getContentSize().height / 2);
     ASSERT_EQ(cup->getChildrenCount(), 2u);
@@ -243,11 +245,11 @@ TEST_P(CreamFirstPick, BringsTheChosenBagAndTheFaintCream) {
     EXPECT_EQ(bag->getTag(), c.kind);
     EXPECT_FLOAT_EQ(bag->getScale(), 0.7f);
     EXPECT_EQ(bag->getTargetAnPoint(), Vec2(0.1f, 0.1f));
-    EXPECT_EQ(bag->getLocalZOrder(), AddIceStep::kBagZOrder);
+    EXPECT_EQ(bag->getLocalZOrder(), 7);
     EXPECT_TRUE(bag->isSwallowTouches());
     EXPECT_FALSE(bag->isBrintToTop());
-    EXPECT_EQ(bag->getRect().origin, AddIceStep::pourRect().origin);
-    EXPECT_EQ(bag->getRect().size, AddIceStep::pourRect().size);
+    EXPECT_EQ(bag->getRect().origin, pourArea.origin);
+    EXPECT_EQ(bag->getRect().size, pourArea.size);
     EXPECT_FALSE(inputOn());
     h.step();
     EXPECT_LT(bag->getPositionX(), 0);  // from the left
@@ -260,7 +262,7 @@ TEST_P(CreamFirstPick, BringsTheChosenBagAndTheFaintCream) {
     EXPECT_EQ(cream->getParent(), screen->getCup());
     EXPECT_EQ(cream->getLocalZOrder(), 1);
     EXPECT_EQ(cream->getDescriptionPicture(), DecorationReader::getInstance()->getDecPath("cream", 1));
-    EXPECT_EQ(cream->getOpacity(), AddIceStep::kCreamOpacity);
+    EXPECT_EQ(cream->getOpacity(), 60);
     expectAt(cream, {screen->getCup()->getContentSize().width / 2, 500}, "cream");
     EXPECT_EQ(addIcePageData::getIceIndex(), -1);  // nothing poured yet
     EXPECT_EQ(loopsStarted(), 0u);
@@ -289,7 +291,7 @@ TEST_P(CreamFullPour, TakesTheKindsTimeAndEndsTheStep) {
     settle();
     chooseBag(kind.button);
     pickCream(2);
-    holdTipAt(centreOf(AddIceStep::pourRect()));
+    holdTipAt(centreOf(pourArea));
     EXPECT_TRUE(screen->getIsPouring());
     EXPECT_TRUE(loopPlaying());
     EXPECT_EQ(addIcePageData::getIceIndex(), 2);
@@ -316,8 +318,8 @@ TEST_P(CreamFullPour, TakesTheKindsTimeAndEndsTheStep) {
     EXPECT_EQ(effectsPlayed(kSuccessSound), 1u);
 
     // Done: dragging the bag over the cup pours no more.
-    moveTipTo(centreOf(AddIceStep::pourRect()) + Vec2(20, 0));
-    h.touchUp(0, centreOf(AddIceStep::pourRect()) + Vec2(20, 0) + tipToAnchor());
+    moveTipTo(centreOf(pourArea) + Vec2(20, 0));
+    h.touchUp(0, centreOf(pourArea) + Vec2(20, 0) + tipToAnchor());
     h.advance(0.5);
     EXPECT_EQ(loopsStarted(), 1u);
     EXPECT_FALSE(screen->getIsPouring());
@@ -336,7 +338,7 @@ TEST_F(CreamScreen, LeavingTheRectPausesThePourAndBackInsideItResumes) {
     settle();
     chooseBag(kNormalToolAt);
     pickCream(0);
-    const Vec2 inside = centreOf(AddIceStep::pourRect());
+    const Vec2 inside = centreOf(pourArea);
     holdTipAt(inside);
     h.advance(1.7);
     moveTipTo(inside + Vec2(0, 120));
@@ -365,7 +367,7 @@ TEST_F(CreamScreen, ANewBagHalfwayTakesOverThePourAtItsOwnRate) {
     settle();
     chooseBag(kNormalToolAt);
     pickCream(0);
-    const Vec2 inside = centreOf(AddIceStep::pourRect());
+    const Vec2 inside = centreOf(pourArea);
     holdTipAt(inside);
     h.advance(1.7);
     h.touchUp(0, inside + tipToAnchor());
@@ -382,7 +384,7 @@ TEST_F(CreamScreen, ANewBagHalfwayTakesOverThePourAtItsOwnRate) {
     TranslatnMoveSprite* special = screen->getBag();
     ASSERT_NE(special, normal);
     EXPECT_EQ(special->getTag(), 1);
-    EXPECT_EQ(special->getRect().size, AddIceStep::pourRect().size);
+    EXPECT_EQ(special->getRect().size, pourArea.size);
     h.advance(1.0);
     EXPECT_EQ(bagsOnStage(), 1u);  // the normal bag slid out and is gone
 
@@ -395,6 +397,33 @@ TEST_F(CreamScreen, ANewBagHalfwayTakesOverThePourAtItsOwnRate) {
     EXPECT_EQ(effectsPlayed(AddIceStep::kSparkleSound), 1u);
 }
 
+// A pour whose touch is cancelled pours on with its loop; another cream picked then stops that
+// pour and its loop, and a loop that still plays when the screen leaves stops with it.
+TEST_F(CreamScreen, EveryPourLoopStopsWithItsCreamAndWithTheScreen) {
+    open();
+    settle();
+    chooseBag(kNormalToolAt);
+    pickCream(0);
+    const Vec2 inside = centreOf(pourArea);
+    holdTipAt(inside);
+    h.advance(0.5);
+    ASSERT_TRUE(loopPlaying());
+    h.touchCancel(0);
+    h.advance(0.3);  // the bag flies back to where it came in
+
+    pickCream(1);
+    EXPECT_FALSE(loopPlaying());
+    EXPECT_FALSE(screen->getIsPouring());
+    holdTipAt(inside);
+    h.advance(0.5);
+    EXPECT_EQ(loopsStarted(), 2u);
+    EXPECT_TRUE(loopPlaying());
+
+    leave();  // with the finger still on the bag
+    EXPECT_FALSE(loopPlaying());
+    h.touchUp(0, inside);
+}
+
 // A second cream replaces the first one (whose picture leaves the texture cache) and starts
 // faint with Next hidden; the same cream tapped again starts over; the store follows the last
 // pour.
@@ -403,7 +432,7 @@ TEST_F(CreamScreen, AnotherCreamStartsAgainAndTheStoreFollowsTheLastPour) {
     settle();
     chooseBag(kSpecialToolAt);
     pickCream(0);
-    const Vec2 inside = centreOf(AddIceStep::pourRect());
+    const Vec2 inside = centreOf(pourArea);
     holdTipAt(inside);
     h.advance(1.6);
     h.touchUp(0, inside + tipToAnchor());
@@ -416,14 +445,14 @@ TEST_F(CreamScreen, AnotherCreamStartsAgainAndTheStoreFollowsTheLastPour) {
         pickCream(3);
         EXPECT_FALSE(nextShown());
         EXPECT_EQ(screen->getCup()->getChildrenCount(), 3u);  // drink, front, one cream
-        EXPECT_EQ(creamOpacity(), AddIceStep::kCreamOpacity);
+        EXPECT_EQ(creamOpacity(), 60);
         EXPECT_EQ(screen->getCreamIndex(), 3);
-        EXPECT_EQ(screen->getBag()->getRect().size, AddIceStep::pourRect().size);
+        EXPECT_EQ(screen->getBag()->getRect().size, pourArea.size);
         holdTipAt(inside);
         h.advance(0.3);
         h.touchUp(0, inside + tipToAnchor());
         h.step();
-        EXPECT_GT(creamOpacity(), AddIceStep::kCreamOpacity);
+        EXPECT_GT(creamOpacity(), 60);
     }
     EXPECT_EQ(TextureCache::getInstance()->getTextureForKey(firstPath), nullptr);
     EXPECT_EQ(addIcePageData::getIceIndex(), 3);
@@ -454,7 +483,7 @@ TEST_F(CreamScreen, TheBagAndTheFinishedCreamComeBackWhenTheScreenIsBuiltAgain) 
     settle();
     chooseBag(kSpecialToolAt);
     pickCream(1);
-    const Vec2 inside = centreOf(AddIceStep::pourRect());
+    const Vec2 inside = centreOf(pourArea);
     holdTipAt(inside);
     h.advance(1.6);
     moveTipTo(inside + Vec2(-60, 200));
@@ -472,7 +501,7 @@ TEST_F(CreamScreen, TheBagAndTheFinishedCreamComeBackWhenTheScreenIsBuiltAgain) 
     EXPECT_EQ(bag->getTag(), 1);
     EXPECT_EQ(bag->getPosition(), bagAt);
     EXPECT_FLOAT_EQ(bag->getScale(), 0.7f);
-    EXPECT_EQ(bag->getLocalZOrder(), AddIceStep::kBagZOrder);
+    EXPECT_EQ(bag->getLocalZOrder(), 7);
     EXPECT_EQ(bag->getRect().size, Size());
     ASSERT_NE(again->getCreamSprite(), nullptr);
     EXPECT_EQ(again->getCreamSprite()->getDescriptionPicture(),

@@ -273,6 +273,21 @@ INSTANTIATE_TEST_SUITE_P(AddStepBlend, PressLength, ::testing::Values(0.25, 0.35
 
 // Without milk the jar's drink is made at the second tick at its fixed height; a flavour
 // without crushed pieces scrolls only its ice.
+// The screen left while the switch is held: the blending sound stops with the screen.
+TEST_F(Blending, LeavingTheScreenStopsItsLoopingSound) {
+    start();
+    blend();
+    ready();
+    press();
+    h.advance(0.5);
+    ASSERT_TRUE(looping(kBlendSound));
+    GameControl::getInstance()->setNextScene(MyGameScene::create(nullptr));
+    GameControl::getInstance()->change(false, false);
+    h.step();
+    EXPECT_FALSE(looping(kBlendSound));
+    h.touchUp(0, {0, 0});
+}
+
 TEST_F(Blending, WithoutMilkOrCrushedPiecesTheDrinkIsMadeAtAFixedHeight) {
     Flavor::getInstance()->setFlavor(kVanillaFlavor);
     start();

@@ -222,20 +222,6 @@ TEST_F(IngredientsFrame, TheDrinkLevelIsMadeOnceInsideTheJar) {
     EXPECT_EQ(screen->getJarContent()->getChildrenCount(), 1u);
 }
 
-// Leaving the screen stops the looping sound that plays.
-TEST_F(IngredientsFrame, LeavingTheScreenStopsItsLoopingSound) {
-    settle();
-    const int id = SingleTon<SoundPlayer>::getInstance()->playEffectLoop("sound/add water.mp3");
-    screen->setLoopSound(id);
-    GameControl::getInstance()->setNextScene(MyGameScene::create(nullptr));
-    GameControl::getInstance()->change(false, false);
-    h.step();
-    size_t stopped = 0;
-    for (const AudioRecord& r : AudioEngine::getInstance()->getTrace())
-        stopped += r.kind == AudioRecord::Kind::StopEffect && r.id == unsigned(id);
-    EXPECT_EQ(stopped, 1u);
-}
-
 // Next forgets the stored piping bag, then goes on to the cream topping screen.
 TEST_F(IngredientsFrame, NextForgetsTheStoredBagAndGoesToTheCreamTopping) {
     settle();

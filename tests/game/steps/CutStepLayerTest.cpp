@@ -117,7 +117,7 @@ protected:
 TEST_F(CuttingScreen, TheEntranceBringsTheBoardAndTheStrawberriesAndNoFruitMovesBeforeAKnifeIsChosen) {
     ui::Widget* next = nextButton();
     ASSERT_NE(next, nullptr);
-    EXPECT_EQ(next->getParent()->getLocalZOrder(), CutStepLayer::kLayoutZOrder);
+    EXPECT_EQ(next->getParent()->getLocalZOrder(), 4);
     EXPECT_FALSE(next->isVisible());
 
     Sprite* board = nullptr;

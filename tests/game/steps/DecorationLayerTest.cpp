@@ -80,7 +80,7 @@ TEST_F(DecorationBase, TheBarSitsEmptyOnItsWidgetUntilTheFirstCategory) {
     ui::Widget* root = screen->getLayoutRoot();
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->getParent(), screen);
-    EXPECT_EQ(root->getLocalZOrder(), DecorationLayer::kLayoutZOrder);
+    EXPECT_EQ(root->getLocalZOrder(), 100);
     EXPECT_TRUE(ui::Helper::seekWidgetByName(root, "public_btn_next")->isVisible());
 
     MyScollView* bar = screen->getItemBar();

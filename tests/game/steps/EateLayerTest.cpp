@@ -7,6 +7,8 @@
 #include "../frame/ControlTestSupport.h"
 #include "base/Random.h"
 #include "frame/GameControl.h"
+#include "frame/HomeLayer.h"
+#include "frame/LoadingLayer.h"
 #include "frame/Jd_Model.h"
 #include "frame/MyDialog.h"
 #include "frame/MyGameScene.h"
@@ -201,7 +203,7 @@ TEST_F(DrinkingScreen, TheCupIsRebuiltFromTheStoreAsThePlayerLeftIt) {
     EXPECT_TRUE(shows(fruit->getBiteTargets()[0], decPath(Category::category_fruits, 3)));
 
     ASSERT_NE(screen->getLayoutRoot(), nullptr);
-    EXPECT_EQ(screen->getLayoutRoot()->getLocalZOrder(), EateLayer::kLayoutZOrder);
+    EXPECT_EQ(screen->getLayoutRoot()->getLocalZOrder(), 100);
 }
 
 // The characters come in, the hint slides in, Next shows; the first touch sends the hint away
@@ -221,7 +223,7 @@ TEST_F(DrinkingScreen, TheEntranceBringsTheCharactersTheHintAndNext) {
     RefPtr<Sprite> hint(screen->getTapHint());
     ASSERT_NE(hint, nullptr);
     EXPECT_TRUE(hint->isVisible());
-    EXPECT_EQ(hint->getLocalZOrder(), EateLayer::kTapHintZOrder);
+    EXPECT_EQ(hint->getLocalZOrder(), 19);
     expectAt(hint.get(), VbVisibleRect::getRealPoint(320, 680, true), "hint");
 
     h.tap(real(200, 420));
@@ -255,7 +257,7 @@ TEST_F(DrinkingScreen, HoldingTheStrawForFourSecondsInAllEmptiesTheCupOnce) {
 
     ScaleButton* again = screen->getDrinkAgainButton();
     ASSERT_NE(again, nullptr);
-    EXPECT_EQ(again->getLocalZOrder(), EateLayer::kDrinkAgainZOrder);
+    EXPECT_EQ(again->getLocalZOrder(), 20);
     EXPECT_TRUE(again->isSwallowTouches());
     EXPECT_TRUE(shows(again, EateLayer::kDrinkAgainPicture));
     h.advance(1.1);
@@ -328,14 +330,33 @@ TEST_F(DrinkingScreen, TapsBiteTheFoodUnderThemButNotThroughTheStraw) {
     EXPECT_EQ(drinkingLoops().first, 1u);
 }
 
-TEST_F(DrinkingScreen, NextGoesToTheBeachWithoutTheNextSound) {
-    AnimaLayer::isFirt = false;
+// A player who starts over on the loading screen never sees the intro; the beach after their
+// first drink is still the closing scene, with its share and Next buttons.
+TEST_F(DrinkingScreen, NextGoesToTheClosingBeachWithoutTheNextSoundEvenWhenTheIntroWasSkipped) {
+    GameControl::getInstance()->setNextScene(MyGameScene::create(LoadingLayer::create()));
+    GameControl::getInstance()->change(false, false);
+    h.step(2);
+    h.backKey();
+    ASSERT_NE(dialog(), nullptr);
+    answer(0);
+    for (int i = 0; i < 120 && !findNode<HomeLayer>(h.runningScene()); ++i) h.step();
+    ASSERT_NE(findNode<HomeLayer>(h.runningScene()), nullptr);
+    h.advance(0.1);
+
     open();
     h.tap(centreOf(layoutButton("public_btn_next")));
     for (int i = 0; i < 120 && !findNode<AnimaLayer>(h.runningScene()); ++i) h.step();
     EXPECT_NE(dynamic_cast<MyGameScene*>(h.runningScene()), nullptr);
-    EXPECT_NE(findNode<AnimaLayer>(h.runningScene()), nullptr);
+    AnimaLayer* beach = findNode<AnimaLayer>(h.runningScene());
+    ASSERT_NE(beach, nullptr);
+    auto* layout = findNode<ui::Widget>(beach);
+    ASSERT_NE(layout, nullptr);
+    for (const char* button : {"public_btn_share", "public_btn_next"})
+        EXPECT_NE(ui::Helper::seekWidgetByName(layout, button), nullptr) << button;
     EXPECT_EQ(effectsPlayed(kNextSound), 0u);
+    // No leaving by itself, as the intro does.
+    h.advance(6);
+    EXPECT_EQ(findNode<AnimaLayer>(h.runningScene()), beach);
 }
 
 // Back builds the decoration with the stored cup; a drinking loop still playing stops with the

@@ -53,7 +53,6 @@ public:
     }
     engine::Sprite* glass() const { return jarGlass; }
     engine::ParticleSystem* milk() const { return milkParticle; }
-    void setLoopSound(int id) { loopSoundId = id; }
 };
 
 // The ingredients screen through the scene controller in its MyGameScene, on the tall frame, for

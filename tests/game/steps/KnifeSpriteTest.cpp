@@ -93,17 +93,29 @@ TEST_F(KnifeSpriteTest, AFingerThatKeepsMovingAfterTheCutCutsNoMore) {
     const Vec2 cutAt = knife->getPosition();
     EXPECT_EQ(apple->getCutIndex(), 1);
     EXPECT_FALSE(knife->getListener()->isEnabled());
-    for (int i = 1; i <= 3; ++i) {
-        h.touchMove(0, cutAt + Vec2(30, -10.0f * i));
+    // The finger goes on down while the knife jumps to the second line, and past the whole
+    // length of that line once the knife takes touches there again.
+    const Vec2 nextLine = real({401.5f, 342});
+    Vec2 finger = cutAt + Vec2(30, 0);
+    for (int i = 0; i < 20; ++i) {
+        h.touchMove(0, finger = finger + Vec2(0, -5));
         h.step();
     }
-    EXPECT_EQ(knife->getPosition(), cutAt);
+    ASSERT_TRUE(knife->getListener()->isEnabled());
+    for (int i = 0; i < 10; ++i) {
+        h.touchMove(0, finger = finger + Vec2(0, -15));
+        h.step();
+    }
+    EXPECT_EQ(knife->getPosition(), nextLine);
     EXPECT_EQ(apple->getCutIndex(), 1);
     EXPECT_EQ(effectsPlayed(FruitSprite::kCutSound), 1);
-    h.touchUp(0, cutAt);
+    h.touchUp(0, finger);
     h.advance(0.3);
-    EXPECT_EQ(knife->getPosition(), real({401.5f, 342}));
+    EXPECT_EQ(knife->getPosition(), nextLine);
     EXPECT_TRUE(knife->getListener()->isEnabled());
+    // Lifted and put down again, the finger strokes the second line and cuts it.
+    stroke(knife, 0.6f);
+    EXPECT_EQ(apple->getCutIndex(), 2);
 }
 
 TEST_F(KnifeSpriteTest, ReleasedShortOfAFullStrokeItSlidesBackToTheStart) {

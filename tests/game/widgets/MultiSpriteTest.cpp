@@ -116,6 +116,19 @@ TEST_F(MultiSpriteTest, PinchStepsThatLeaveTheRangeAreDroppedWhole) {
     harness.touchUp(0, {270, 480});
 }
 
+// Fingers that pinch along a straight diagonal keep their line parallel: many small steps add
+// up to no turn at all, only the scale changes.
+TEST_F(MultiSpriteTest, AStraightDiagonalPinchNeverTurnsThePhoto) {
+    photo->setCenterPoint({320, 480});
+    harness.touchDown(0, {270, 430});
+    harness.touchDown(1, {370, 530});
+    for (int i = 1; i <= 80; ++i) harness.touchMove(1, Vec2(370, 530) + Vec2(0.5f, 0.5f) * float(i));
+    EXPECT_EQ(photo->getRotation(), 0.0f);
+    EXPECT_NEAR(photo->getScale(), 1 + 40 * std::sqrt(2.0f) / std::sqrt(200.0f * 200 + 100 * 100), 1e-4);
+    harness.touchUp(1, {410, 570});
+    harness.touchUp(0, {270, 430});
+}
+
 TEST_F(MultiSpriteTest, TwoFingersTurnThePhotoTheWayTheyTurn) {
     photo->setCenterPoint({320, 480});
     harness.touchDown(0, {270, 480});
