@@ -100,7 +100,7 @@ void Director::drawScene() {
     renderer->pushTarget(screen);
     // Always transparent black, whatever clear colour was set: the camera picture behind the
     // game must show through wherever nothing is drawn.
-    screen->clear(Color4F(0, 0, 0, 0));
+    renderer->clear(Color4F(0, 0, 0, 0));
     if (_runningScene) _runningScene->visit(renderer, _view->getDesignToTargetTransform());
     renderer->popTarget();
 }

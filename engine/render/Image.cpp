@@ -40,13 +40,20 @@ struct Decoded {
     std::vector<uint8_t> pixels;
     std::vector<uint8_t*> rows;
 
-    bool allocate(uint32_t w, uint32_t h, DecodeState* st) {
+    bool headerOnly = false;  // stop once the size and layout are known
+
+    bool accept(uint32_t w, uint32_t h, DecodeState* st) {
         if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide || uint64_t(w) * h > kMaxPixels) {
             std::snprintf(st->message, sizeof st->message, "unsupported size %ux%u", w, h);
             return false;
         }
         width = w;
         height = h;
+        return true;
+    }
+
+    bool allocate(uint32_t w, uint32_t h, DecodeState* st) {
+        if (!accept(w, h, st)) return false;
         pixels.assign(size_t(w) * h * 4, 0);
         rows.resize(h);
         for (uint32_t y = 0; y < h; ++y) rows[y] = pixels.data() + size_t(y) * w * 4;
@@ -93,6 +100,7 @@ bool decodePngRows(png_structp png, png_infop info, DecodeState* st, Decoded* ou
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != size_t(w) * 4) png_error(png, "unsupported pixel layout");
 
+    if (out->headerOnly) return out->accept(w, h, st);
     if (!out->allocate(w, h, st)) return false;
     png_read_image(png, out->rows.data());
     png_read_end(png, nullptr);
@@ -141,6 +149,7 @@ bool decodeJpegRows(jpeg_decompress_struct* cinfo, DecodeState* st, Decoded* out
     jpeg_mem_src(cinfo, st->data, static_cast<unsigned long>(st->size));
     jpeg_read_header(cinfo, TRUE);
     cinfo->out_color_space = JCS_EXT_RGBA;
+    if (out->headerOnly) return out->accept(cinfo->image_width, cinfo->image_height, st);
     if (!out->allocate(cinfo->image_width, cinfo->image_height, st)) return false;
     jpeg_start_decompress(cinfo);
     if (cinfo->output_width != out->width || cinfo->output_height != out->height || cinfo->output_components != 4) {
@@ -236,34 +245,49 @@ Image* Image::createWithImageFile(const std::string& path) {
     return nullptr;
 }
 
-bool Image::initWithImageFile(const std::string& path) {
+bool Image::readImageFile(const std::string& path, std::vector<uint8_t>* bytes, std::string* fullPath) {
     FileUtils* files = FileUtils::getInstance();
     // Asked first so that a missing file gives our one line, not the lookup's as well.
     if (!files->isFileExist(path)) {
         log("Image: cannot load \"%s\": file not found", path.c_str());
         return false;
     }
-    std::string fullPath = files->fullPathForFilename(path);
-    std::vector<uint8_t> bytes;
+    *fullPath = files->fullPathForFilename(path);
     std::string reason;
-    if (!readWholeFile(fullPath, &bytes, &reason)) {
+    if (!readWholeFile(*fullPath, bytes, &reason)) {
         log("Image: cannot load \"%s\": %s", path.c_str(), reason.c_str());
         return false;
     }
-    if (!decode(bytes.data(), bytes.size(), path)) return false;
+    return true;
+}
+
+bool Image::initWithImageFile(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    std::string fullPath;
+    if (!readImageFile(path, &bytes, &fullPath)) return false;
+    if (!decode(bytes.data(), bytes.size(), path, false)) return false;
     _filePath = fullPath;
     return true;
 }
 
 bool Image::initWithImageData(const uint8_t* data, size_t length) {
-    return decode(data, length, "<memory>");
+    return decode(data, length, "<memory>", false);
 }
 
-bool Image::decode(const uint8_t* data, size_t length, const std::string& nameForLog) {
+bool Image::initWithImageData(const uint8_t* data, size_t length, const std::string& nameForLog) {
+    return decode(data, length, nameForLog, false);
+}
+
+bool Image::readHeader(const uint8_t* data, size_t length, const std::string& nameForLog, Image* header) {
+    return header->decode(data, length, nameForLog, true);
+}
+
+bool Image::decode(const uint8_t* data, size_t length, const std::string& nameForLog, bool headerOnly) {
     DecodeState state;
     state.data = data;
     state.size = data ? length : 0;
     Decoded decoded;
+    decoded.headerOnly = headerOnly;
     Format format = Format::Unknown;
     bool ok = false;
     if (state.size == 0) {

@@ -26,6 +26,15 @@ public:
     bool initWithImageFile(const std::string& path);
     // An encoded PNG or JPEG in memory, told apart by its signature.
     bool initWithImageData(const uint8_t* data, size_t length);
+    // The same, failures logged under `nameForLog`.
+    bool initWithImageData(const uint8_t* data, size_t length, const std::string& nameForLog);
+    // Reads only the header of an encoded PNG or JPEG into `header`: its size, format and
+    // whether it has alpha, but no pixels. A header that cannot be read fails with the line
+    // a full decode would log.
+    static bool readHeader(const uint8_t* data, size_t length, const std::string& nameForLog, Image* header);
+    // The bytes of a picture file (an asset name or an absolute path) and its full path; one
+    // log line, as initWithImageFile logs, when it is missing or unreadable.
+    static bool readImageFile(const std::string& path, std::vector<uint8_t>* bytes, std::string* fullPath);
     // `width` × `height` RGBA8888 pixels, rows top first; copied.
     bool initWithRawData(const uint8_t* rgba, int width, int height, bool hasAlpha = true);
 
@@ -51,7 +60,7 @@ public:
     std::vector<uint8_t> encodeJPEG(int quality, const std::string& nameForLog) const;
 
 private:
-    bool decode(const uint8_t* data, size_t length, const std::string& nameForLog);
+    bool decode(const uint8_t* data, size_t length, const std::string& nameForLog, bool headerOnly);
 
     int _width = 0;
     int _height = 0;

@@ -7,6 +7,7 @@
 
 #include "base/Log.h"
 #include "render/Image.h"
+#include "render/Renderer.h"
 
 namespace engine {
 namespace {
@@ -46,19 +47,26 @@ bool RenderTarget::init(int width, int height) {
 }
 
 RenderTarget::~RenderTarget() {
-    while (!_clips.empty()) popClip();
+    for (pixman_image* band : _bandImages)
+        if (band) pixman_image_unref(band);
     if (_image) pixman_image_unref(_image);
 }
 
-void RenderTarget::clear(const Color4F& color) {
+uint32_t RenderTarget::premultipliedWord(const Color4F& color) {
     uint32_t a = toByte(color.a);
     uint32_t r = (toByte(color.r) * a + 127) / 255, g = (toByte(color.g) * a + 127) / 255,
              b = (toByte(color.b) * a + 127) / 255;
-    std::fill(_bits.begin(), _bits.end(), a << 24 | r << 16 | g << 8 | b);
+    return a << 24 | r << 16 | g << 8 | b;
+}
+
+void RenderTarget::clear(const Color4F& color) {
+    finishDrawing();
+    std::fill(_bits.begin(), _bits.end(), premultipliedWord(color));
 }
 
 Image* RenderTarget::readImage() const {
     if (_bits.empty()) return nullptr;
+    finishDrawing();
     std::vector<uint8_t> rgba(_bits.size() * 4);
     for (size_t i = 0; i < _bits.size(); ++i) {
         uint32_t p = _bits[i];
@@ -88,34 +96,25 @@ bool RenderTarget::saveToFile(const std::string& path, bool isRGBA) const {
     return image && image->saveToFile(path, isRGBA);
 }
 
-void RenderTarget::pushClip(const pixman_region32* region) {
-    auto* clip = new pixman_region32_t;
-    if (region) {
-        pixman_region32_init(clip);
-        pixman_region32_copy(clip, const_cast<pixman_region32_t*>(region));
-    } else {
-        pixman_region32_init_rect(clip, 0, 0, unsigned(_width), unsigned(_height));
-    }
-    if (!_clips.empty()) pixman_region32_intersect(clip, clip, _clips.back());
-    _clips.push_back(clip);
-    applyClip();
+pixman_image* RenderTarget::bandImage(int band) {
+    if (band < 0 || band >= kMaxBands || !_image) return nullptr;
+    if (!_bandImages[band])
+        _bandImages[band] = pixman_image_create_bits(PIXMAN_a8r8g8b8, _width, _height, _bits.data(), _width * 4);
+    return _bandImages[band];
 }
 
-void RenderTarget::popClip() {
-    if (_clips.empty()) return;
-    pixman_region32_fini(_clips.back());
-    delete _clips.back();
-    _clips.pop_back();
-    applyClip();
+void RenderTarget::finishDrawing() const {
+    if (_pending) Renderer::getInstance()->flush();
 }
 
-bool RenderTarget::isClippedAway() const {
-    return !_clips.empty() && !pixman_region32_not_empty(_clips.back());
+const uint32_t* RenderTarget::getPixels() const {
+    finishDrawing();
+    return _bits.data();
 }
 
-void RenderTarget::applyClip() {
-    if (!_image) return;
-    pixman_image_set_clip_region32(_image, _clips.empty() ? nullptr : _clips.back());
+uint32_t* RenderTarget::getPixelsForWriting() {
+    finishDrawing();
+    return _bits.data();
 }
 
 }  // namespace engine

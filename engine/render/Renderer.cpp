@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "render/RenderTarget.h"
 #include "render/Texture2D.h"
+#include "render/WorkerPool.h"
 
 namespace engine {
 namespace {
@@ -25,34 +27,6 @@ struct PixelMap {
     bool isAxisAligned() const { return b == 0 && c == 0; }
 };
 
-struct Box {
-    int x0, y0, x1, y1;
-    bool empty() const { return x0 >= x1 || y0 >= y1; }
-};
-
-// The pixels a shape with these pixel-space corners can touch, within the target and its clip.
-Box pixelBounds(const double* xs, const double* ys, int n, const RenderTarget* target) {
-    double minX = xs[0], maxX = xs[0], minY = ys[0], maxY = ys[0];
-    for (int i = 1; i < n; ++i) {
-        minX = std::min(minX, xs[i]);
-        maxX = std::max(maxX, xs[i]);
-        minY = std::min(minY, ys[i]);
-        maxY = std::max(maxY, ys[i]);
-    }
-    if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) || !std::isfinite(maxY)) return {0, 0, 0, 0};
-    Box box{0, 0, target->getWidth(), target->getHeight()};
-    if (const pixman_region32_t* clip = target->currentClip()) {
-        const pixman_box32_t* e = pixman_region32_extents(const_cast<pixman_region32_t*>(clip));
-        box = {std::max(box.x0, e->x1), std::max(box.y0, e->y1), std::min(box.x1, e->x2), std::min(box.y1, e->y2)};
-    }
-    auto toInt = [](double v) { return int(std::clamp(v, -1.0, 1e6)); };
-    box.x0 = std::max(box.x0, toInt(std::floor(minX)));
-    box.y0 = std::max(box.y0, toInt(std::floor(minY)));
-    box.x1 = std::min(box.x1, toInt(std::ceil(maxX)));
-    box.y1 = std::min(box.y1, toInt(std::ceil(maxY)));
-    return box;
-}
-
 uint8_t unitToByte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 // pixman's colours are 16 bits a channel, premultiplied; v × 257 keeps 8-bit values exact.
@@ -70,24 +44,6 @@ pixman_op_t operatorFor(BlendMode blend) {
     return PIXMAN_OP_OVER;
 }
 
-// The part of a texture's image inside `x, y, w, h`, sharing its pixels where the layout allows,
-// so that bilinear filtering at the picture's edge never reads its neighbours on the texture.
-pixman_image_t* subImage(pixman_image_t* image, int x, int y, int w, int h) {
-    if (x == 0 && y == 0 && w == pixman_image_get_width(image) && h == pixman_image_get_height(image))
-        return pixman_image_ref(image);
-    pixman_format_code_t format = pixman_image_get_format(image);
-    int bytesPerPixel = PIXMAN_FORMAT_BPP(format) / 8;
-    int stride = pixman_image_get_stride(image);
-    auto* base = reinterpret_cast<uint8_t*>(pixman_image_get_data(image));
-    size_t offset = size_t(y) * size_t(stride) + size_t(x) * size_t(bytesPerPixel);
-    if (offset % 4 == 0)
-        return pixman_image_create_bits(format, w, h, reinterpret_cast<uint32_t*>(base + offset), stride);
-    // A 16-bit picture starting at an odd column: copy it out.
-    pixman_image_t* copy = pixman_image_create_bits(format, w, h, nullptr, 0);
-    if (copy) pixman_image_composite32(PIXMAN_OP_SRC, image, nullptr, copy, x, y, 0, 0, 0, 0, w, h);
-    return copy;
-}
-
 double cross(double ax, double ay, double bx, double by, double cx, double cy) {
     return (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
 }
@@ -97,19 +53,20 @@ pixman_triangle_t triangle(const std::vector<double>& xs, const std::vector<doub
     return {pt(i), pt(j), pt(k)};
 }
 
-// Ear clipping: any simple polygon becomes triangles. A polygon that is not simple leaves no
-// ear at some point; what remains is then fanned, which is right for the convex leftovers.
-std::vector<pixman_triangle_t> triangulate(const std::vector<double>& xs, const std::vector<double>& ys) {
+// Ear clipping: any simple polygon becomes triangles, appended to `out`. A polygon that is not
+// simple leaves no ear at some point; what remains is then fanned, which is right for the convex
+// leftovers.
+void triangulate(const std::vector<double>& xs, const std::vector<double>& ys, std::vector<int>& ring,
+                 std::vector<pixman_triangle_t>& out) {
     const int n = int(xs.size());
-    std::vector<pixman_triangle_t> out;
     double area = 0;
     for (int i = 0; i < n; ++i) {
         int j = (i + 1) % n;
         area += xs[i] * ys[j] - xs[j] * ys[i];
     }
-    if (std::fabs(area) < 1e-9) return out;
+    if (std::fabs(area) < 1e-9) return;
     const double orientation = area > 0 ? 1 : -1;
-    std::vector<int> ring(static_cast<size_t>(n));
+    ring.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) ring[size_t(i)] = i;
     while (ring.size() > 3) {
         const size_t m = ring.size();
@@ -133,35 +90,212 @@ std::vector<pixman_triangle_t> triangulate(const std::vector<double>& xs, const 
         }
         if (!clipped) {
             for (size_t i = 1; i + 1 < ring.size(); ++i) out.push_back(triangle(xs, ys, ring[0], ring[i], ring[i + 1]));
-            return out;
+            return;
         }
     }
     out.push_back(triangle(xs, ys, ring[0], ring[1], ring[2]));
-    return out;
 }
 
+// Fewer rows than this make no band of their own: a small target (an opacity probe) is played
+// on the engine thread.
+constexpr int kMinBandRows = 32;
+
 }  // namespace
+
+// One recorded draw. `slot` names the target drawn into within the list.
+struct Renderer::Command {
+    enum class Kind : uint8_t { Clear, Fill, Polygon, Picture, BeginStencil, EndStencil, ClipRect, PopClip };
+    // How a picture reaches the target.
+    enum class Paint : uint8_t {
+        Direct,          // the picture, through an optional mask
+        Ink,             // a white picture (text): the tint colour, with the picture as its mask
+        ThroughScratch,  // tinted into the band's scratch image, which is then blended
+    };
+    Kind kind;
+    Paint paint = Paint::Direct;
+    bool coversTarget = false;  // opaque wherever the picture is: leaves nothing of what was under it
+    bool inverted = false;
+    int slot = 0;
+    int stencilSlot = -1;  // EndStencil: the stencil read (-1: none could be made)
+    Box box{0, 0, 0, 0};   // the pixels it may touch: the wipe of a BeginStencil, the drawn part of an EndStencil
+    uint32_t word = 0;     // Clear: the colour; EndStencil: the highest alpha left outside
+    pixman_color_t color{};
+    pixman_op_t op = PIXMAN_OP_OVER;
+    pixman_image_t* source = nullptr;
+    pixman_image_t* mask = nullptr;
+    uint32_t first = 0, count = 0;  // Polygon: its triangles
+    Texture2D* texture = nullptr;   // Picture: held by the list
+};
+
+struct Renderer::List {
+    std::vector<RenderTarget*> slots;  // slot 0 is the list's target, the others its stencils
+    RefPtr<RenderTarget> target;
+    std::vector<Command> commands;
+    std::vector<pixman_triangle_t> triangles;
+    std::vector<RefPtr<Texture2D>> textures;
+    unsigned number = 1;  // which list this is, for the textures' views
+    // Solid colours by premultiplied word (bit 32: component alpha), kept from list to list.
+    std::unordered_map<uint64_t, pixman_image_t*> solids;
+    pixman_image_t* probe = nullptr;  // a 1 × 1 target: composing into it with no area readies an image
+    std::vector<double> xs, ys;
+    std::vector<int> ring;
+
+    ~List() {
+        for (auto& [key, image] : solids) pixman_image_unref(image);
+        if (probe) pixman_image_unref(probe);
+    }
+};
+
+// A band's own state while it plays a list: its clips, per slot, and a scratch image.
+struct Renderer::Band {
+    std::vector<std::vector<pixman_region32_t>> clips;
+    std::vector<char> clipSet;  // the slot's band image carries the innermost clip
+    std::vector<pixman_box32_t> boxes;
+    pixman_region32_t rows;
+    pixman_image_t* scratch = nullptr;
+    int scratchW = 0, scratchH = 0;
+
+    Band() { pixman_region32_init(&rows); }
+    ~Band() {
+        for (auto& stack : clips)
+            for (pixman_region32_t& r : stack) pixman_region32_fini(&r);
+        pixman_region32_fini(&rows);
+        if (scratch) pixman_image_unref(scratch);
+    }
+    void clearClips(size_t slot) {
+        for (pixman_region32_t& r : clips[slot]) pixman_region32_fini(&r);
+        clips[slot].clear();
+        clipSet[slot] = 0;
+    }
+    // The clip a new clip of the slot is intersected with: the innermost one, or the band's rows.
+    pixman_region32_t* inForce(size_t slot) { return clips[slot].empty() ? &rows : &clips[slot].back(); }
+    void push(size_t slot, pixman_region32_t& region) {
+        pixman_region32_intersect(&region, &region, inForce(slot));
+        clips[slot].push_back(region);
+        clipSet[slot] = 0;
+    }
+};
 
 Renderer* Renderer::getInstance() {
     static Renderer* renderer = new Renderer;  // outlives every node that may draw at exit
     return renderer;
 }
 
-Renderer::Renderer() = default;
+Renderer::Renderer() : _list(std::make_unique<List>()) {
+    _list->probe = pixman_image_create_bits(PIXMAN_a8r8g8b8, 1, 1, nullptr, 0);
+}
+
 Renderer::~Renderer() = default;
 
-void Renderer::pushTarget(RenderTarget* target) { _targets.push_back(target); }
+void Renderer::pushTarget(RenderTarget* target) {
+    // What is recorded so far may be read by the draws into the new target.
+    flush();
+    _targets.push_back(target);
+}
 
 void Renderer::popTarget() {
-    if (!_targets.empty()) _targets.pop_back();
+    if (_targets.empty()) return;
+    flush();
+    _targets.pop_back();
 }
 
 RenderTarget* Renderer::currentTarget() const { return _targets.empty() ? nullptr : _targets.back(); }
 
+void Renderer::setBandCount(int bands) { _bandCount = std::clamp(bands, 0, RenderTarget::kMaxBands); }
+
+int Renderer::getBandCount() const {
+    return _bandCount > 0 ? _bandCount : std::min(WorkerPool::getInstance()->getThreadCount(), RenderTarget::kMaxBands);
+}
+
+int Renderer::currentSlot() {
+    RenderTarget* target = currentTarget();
+    if (!target) return -1;
+    List& list = *_list;
+    if (list.slots.empty()) {
+        // The list belongs to the innermost target that is not a stencil.
+        RenderTarget* owner = nullptr;
+        for (auto it = _targets.rbegin(); it != _targets.rend() && !owner; ++it) {
+            bool stencil = std::any_of(_stencils.begin(), _stencils.end(),
+                                       [&](const Stencil& s) { return s.target.get() == *it; });
+            if (!stencil) owner = *it;
+        }
+        if (!owner) owner = target;
+        list.target = owner;
+        list.slots.push_back(owner);
+        owner->_pending = true;
+    }
+    for (size_t i = 0; i < list.slots.size(); ++i)
+        if (list.slots[i] == target) return int(i);
+    list.slots.push_back(target);
+    target->_pending = true;
+    return int(list.slots.size() - 1);
+}
+
+Renderer::Box Renderer::clipBox(int slot) const {
+    const RenderTarget* target = _list->slots[size_t(slot)];
+    if (target->_clipBoxes.empty()) return {0, 0, target->getWidth(), target->getHeight()};
+    const RenderTarget::ClipBox& c = target->_clipBoxes.back();
+    return {c.x0, c.y0, c.x1, c.y1};
+}
+
+// The pixels a shape with these pixel-space corners can touch, within the target and its clip.
+Renderer::Box Renderer::pixelBounds(const double* xs, const double* ys, int n, int slot) const {
+    double minX = xs[0], maxX = xs[0], minY = ys[0], maxY = ys[0];
+    for (int i = 1; i < n; ++i) {
+        minX = std::min(minX, xs[i]);
+        maxX = std::max(maxX, xs[i]);
+        minY = std::min(minY, ys[i]);
+        maxY = std::max(maxY, ys[i]);
+    }
+    if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) || !std::isfinite(maxY)) return {0, 0, 0, 0};
+    Box box = clipBox(slot);
+    auto toInt = [](double v) { return int(std::clamp(v, -1.0, 1e6)); };
+    box.x0 = std::max(box.x0, toInt(std::floor(minX)));
+    box.y0 = std::max(box.y0, toInt(std::floor(minY)));
+    box.x1 = std::min(box.x1, toInt(std::ceil(maxX)));
+    box.y1 = std::min(box.y1, toInt(std::ceil(maxY)));
+    return box;
+}
+
+void Renderer::noteDrawn(const Box& box) {
+    if (_stencils.empty() || !_stencils.back().target || currentTarget() != _stencils.back().target.get()) return;
+    Box& d = _stencils.back().drawn;
+    if (d.empty()) {
+        d = box;
+        return;
+    }
+    d = {std::min(d.x0, box.x0), std::min(d.y0, box.y0), std::max(d.x1, box.x1), std::max(d.y1, box.y1)};
+}
+
+pixman_image_t* Renderer::solid(uint32_t word, bool componentAlpha) {
+    const uint64_t key = uint64_t(word) | (componentAlpha ? 1ull << 32 : 0);
+    auto found = _list->solids.find(key);
+    if (found != _list->solids.end()) return found->second;
+    auto wide = [](uint32_t v) { return uint16_t(v * 257); };
+    pixman_color_t c{wide(word >> 16 & 0xff), wide(word >> 8 & 0xff), wide(word & 0xff), wide(word >> 24)};
+    pixman_image_t* image = pixman_image_create_solid_fill(&c);
+    if (!image) return nullptr;
+    if (componentAlpha) pixman_image_set_component_alpha(image, 1);
+    _list->solids.emplace(key, image);
+    return image;
+}
+
+void Renderer::clear(const Color4F& color) {
+    const int slot = currentSlot();
+    if (slot < 0) return;
+    Command c{};
+    c.kind = Command::Kind::Clear;
+    c.slot = slot;
+    c.word = RenderTarget::premultipliedWord(color);
+    _list->commands.push_back(c);
+}
+
 void Renderer::fillRect(const Rect& localRect, const AffineTransform& localToTarget, const Color4B& color) {
     RenderTarget* target = currentTarget();
-    if (!target || color.a == 0 || target->isClippedAway()) return;
+    if (!target || color.a == 0) return;
     if (localRect.size.width <= 0 || localRect.size.height <= 0) return;
+    const int slot = currentSlot();
+    if (clipBox(slot).empty()) return;
     const PixelMap map = PixelMap::fromTarget(localToTarget, target->getHeight());
     const double lx[4] = {localRect.getMinX(), localRect.getMaxX(), localRect.getMaxX(), localRect.getMinX()};
     const double ly[4] = {localRect.getMinY(), localRect.getMinY(), localRect.getMaxY(), localRect.getMaxY()};
@@ -173,28 +307,45 @@ void Renderer::fillRect(const Rect& localRect, const AffineTransform& localToTar
     auto whole = [](double v) { return std::fabs(v - std::round(v)) < 1e-6; };
     if (map.isAxisAligned() && whole(xs[0]) && whole(ys[0]) && whole(xs[2]) && whole(ys[2])) {
         // Pixel-aligned (colour layers, most of the time): a plain fill.
-        Box box = pixelBounds(xs, ys, 4, target);
+        Box box = pixelBounds(xs, ys, 4, slot);
         if (box.empty()) return;
-        noteDrawn(box.x0, box.y0, box.x1, box.y1);
-        pixman_color_t c = premultiplied(color.r, color.g, color.b, color.a);
-        pixman_box32_t pbox{box.x0, box.y0, box.x1, box.y1};
-        pixman_image_fill_boxes(PIXMAN_OP_OVER, target->getPixmanImage(), &c, 1, &pbox);
+        noteDrawn(box);
+        Command c{};
+        c.kind = Command::Kind::Fill;
+        c.slot = slot;
+        c.box = box;
+        c.color = premultiplied(color.r, color.g, color.b, color.a);
+        c.coversTarget = color.a == 255 && box.x0 == 0 && box.y0 == 0 && box.x1 == target->getWidth() &&
+                         box.y1 == target->getHeight();
+        _list->commands.push_back(c);
         return;
     }
-    std::vector<Vec2> corners;
-    for (int i = 0; i < 4; ++i) corners.emplace_back(float(lx[i]), float(ly[i]));
-    fillPolygon(corners, localToTarget,
-                Color4F(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f));
+    Vec2 corners[4];
+    for (int i = 0; i < 4; ++i) corners[i] = Vec2(float(lx[i]), float(ly[i]));
+    recordPolygon(corners, 4, localToTarget,
+                  Color4F(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f));
 }
 
 void Renderer::fillPolygon(const std::vector<Vec2>& localPoints, const AffineTransform& localToTarget,
                            const Color4F& color) {
+    recordPolygon(localPoints.data(), localPoints.size(), localToTarget, color);
+}
+
+void Renderer::recordPolygon(const Vec2* points, size_t count, const AffineTransform& localToTarget,
+                             const Color4F& color) {
     RenderTarget* target = currentTarget();
     uint8_t alpha = unitToByte(color.a);
-    if (!target || alpha == 0 || localPoints.size() < 3 || target->isClippedAway()) return;
+    if (!target || alpha == 0 || count < 3) return;
+    const int slot = currentSlot();
+    if (clipBox(slot).empty()) return;
+    List& list = *_list;
     const PixelMap map = PixelMap::fromTarget(localToTarget, target->getHeight());
-    std::vector<double> xs, ys;
-    for (const Vec2& p : localPoints) {
+    std::vector<double>& xs = list.xs;
+    std::vector<double>& ys = list.ys;
+    xs.clear();
+    ys.clear();
+    for (size_t i = 0; i < count; ++i) {
+        const Vec2& p = points[i];
         double x = map.x(p.x, p.y), y = map.y(p.x, p.y);
         if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > 30000 || std::fabs(y) > 30000) return;
         if (!xs.empty() && x == xs.back() && y == ys.back()) continue;
@@ -206,25 +357,34 @@ void Renderer::fillPolygon(const std::vector<Vec2>& localPoints, const AffineTra
         ys.pop_back();
     }
     if (xs.size() < 3) return;
-    Box box = pixelBounds(xs.data(), ys.data(), int(xs.size()), target);
+    Box box = pixelBounds(xs.data(), ys.data(), int(xs.size()), slot);
     if (box.empty()) return;
-    noteDrawn(box.x0, box.y0, box.x1, box.y1);
-    std::vector<pixman_triangle_t> triangles = triangulate(xs, ys);
-    if (triangles.empty()) return;
-    pixman_color_t c = premultiplied(unitToByte(color.r), unitToByte(color.g), unitToByte(color.b), alpha);
-    pixman_image_t* source = pixman_image_create_solid_fill(&c);
-    if (!source) return;
-    pixman_composite_triangles(PIXMAN_OP_OVER, source, target->getPixmanImage(), PIXMAN_a8, 0, 0, 0, 0,
-                               int(triangles.size()), triangles.data());
-    pixman_image_unref(source);
+    noteDrawn(box);
+    const size_t first = list.triangles.size();
+    triangulate(xs, ys, list.ring, list.triangles);
+    if (list.triangles.size() == first) return;
+    pixman_color_t pm = premultiplied(unitToByte(color.r), unitToByte(color.g), unitToByte(color.b), alpha);
+    Command c{};
+    c.kind = Command::Kind::Polygon;
+    c.slot = slot;
+    c.box = box;
+    c.source = solid(uint32_t(alpha) << 24 | uint32_t(pm.red >> 8) << 16 | uint32_t(pm.green >> 8) << 8 | (pm.blue >> 8),
+                     false);
+    if (!c.source) return;
+    c.first = uint32_t(first);
+    c.count = uint32_t(list.triangles.size() - first);
+    pixman_image_composite32(PIXMAN_OP_OVER, c.source, nullptr, list.probe, 0, 0, 0, 0, 0, 0, 0, 0);
+    list.commands.push_back(c);
 }
 
 void Renderer::drawTexture(Texture2D* texture, const Rect& textureRect, const Size& quadSize,
                            const AffineTransform& localToTarget, const Color3B& tint, uint8_t opacity,
                            BlendMode blend) {
     RenderTarget* target = currentTarget();
-    if (!target || !texture || !texture->getPixmanImage() || opacity == 0 || target->isClippedAway()) return;
+    if (!target || !texture || !texture->_image || opacity == 0) return;
     if (!(quadSize.width > 0) || !(quadSize.height > 0)) return;
+    const int slot = currentSlot();
+    if (clipBox(slot).empty()) return;
 
     const int texW = texture->getPixelsWide(), texH = texture->getPixelsHigh();
     auto texel = [](float v, int limit) {
@@ -244,9 +404,8 @@ void Renderer::drawTexture(Texture2D* texture, const Rect& textureRect, const Si
         xs[i] = map.x(lx[i], ly[i]);
         ys[i] = map.y(lx[i], ly[i]);
     }
-    Box box = pixelBounds(xs, ys, 4, target);
+    Box box = pixelBounds(xs, ys, 4, slot);
     if (box.empty()) return;
-    noteDrawn(box.x0, box.y0, box.x1, box.y1);
 
     // pixman asks, for each target pixel, where to sample the picture: the inverse of
     // local → pixel, followed by local → picture pixel (its rows run down from the top).
@@ -266,63 +425,72 @@ void Renderer::drawTexture(Texture2D* texture, const Rect& textureRect, const Si
     pixman_transform_t transform;
     if (!pixman_transform_from_pixman_f_transform(&transform, &f)) return;
 
-    pixman_image_t* source = subImage(texture->getPixmanImage(), rx, ry, rw, rh);
-    if (!source) return;
-    pixman_image_set_transform(source, &transform);
-    pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-    pixman_image_set_repeat(source, PIXMAN_REPEAT_NONE);
+    List& list = *_list;
+    pixman_image_t* view = texture->viewForList(rx, ry, rw, rh, list.number);
+    if (!view) return;
+    pixman_image_set_transform(view, &transform);
+    noteDrawn(box);
 
-    pixman_image_t* dest = target->getPixmanImage();
-    const pixman_op_t op = operatorFor(blend);
-    const int bw = box.x1 - box.x0, bh = box.y1 - box.y0;
+    Command c{};
+    c.kind = Command::Kind::Picture;
+    c.slot = slot;
+    c.box = box;
+    c.op = operatorFor(blend);
+    c.source = view;
+    c.texture = texture;
+    const uint32_t tinted = uint32_t(opacity) << 24 | uint32_t((tint.r * opacity + 127) / 255) << 16 |
+                            uint32_t((tint.g * opacity + 127) / 255) << 8 | uint32_t((tint.b * opacity + 127) / 255);
     if (tint == Color3B::WHITE()) {
-        pixman_image_t* mask = nullptr;
-        if (opacity < 255) {
-            pixman_color_t c{0, 0, 0, uint16_t(opacity * 257)};
-            mask = pixman_image_create_solid_fill(&c);
-        }
-        pixman_image_composite32(op, source, mask, dest, box.x0, box.y0, 0, 0, box.x0, box.y0, bw, bh);
-        if (mask) pixman_image_unref(mask);
+        if (opacity < 255) c.mask = solid(uint32_t(opacity) << 24, false);
+    } else if (blend == BlendMode::Additive) {
+        // Adding ignores the destination's alpha, so the tint can multiply on the way in.
+        c.mask = solid(tinted, true);
+    } else if (texture->_ink) {
+        // White ink tinted is the tint colour wherever the ink is.
+        c.paint = Command::Paint::Ink;
+        c.source = solid(tinted, false);
+        c.mask = view;
     } else {
         // A tint multiplies each channel, which a blend cannot do in one step without also
-        // changing how much of the background shows through: tint into a scratch image first.
-        pixman_image_t* scratch = pixman_image_create_bits(PIXMAN_a8r8g8b8, bw, bh, nullptr, 0);
-        pixman_color_t c = {uint16_t((tint.r * opacity + 127) / 255 * 257), uint16_t((tint.g * opacity + 127) / 255 * 257),
-                            uint16_t((tint.b * opacity + 127) / 255 * 257), uint16_t(opacity * 257)};
-        pixman_image_t* mask = pixman_image_create_solid_fill(&c);
-        if (scratch && mask) {
-            pixman_image_set_component_alpha(mask, 1);
-            pixman_image_composite32(PIXMAN_OP_SRC, source, mask, scratch, box.x0, box.y0, 0, 0, 0, 0, bw, bh);
-            pixman_image_composite32(op, scratch, nullptr, dest, 0, 0, 0, 0, box.x0, box.y0, bw, bh);
-        }
-        if (mask) pixman_image_unref(mask);
-        if (scratch) pixman_image_unref(scratch);
+        // changing how much of the background shows through: the band tints into its scratch.
+        c.paint = Command::Paint::ThroughScratch;
+        c.mask = solid(tinted, true);
     }
-    pixman_image_set_transform(source, nullptr);
-    pixman_image_unref(source);
-}
+    if (!c.source || (c.paint != Command::Paint::Direct && !c.mask)) return;
+    // Readied here, on the engine thread, so that the bands only ever read the images.
+    pixman_image_composite32(PIXMAN_OP_OVER, c.source, c.mask, list.probe, 0, 0, 0, 0, 0, 0, 0, 0);
 
-void Renderer::noteDrawn(int x0, int y0, int x1, int y1) {
-    if (_stencils.empty() || !_stencils.back().target || currentTarget() != _stencils.back().target.get()) return;
-    Stencil& s = _stencils.back();
-    if (s.drawn.x0 >= s.drawn.x1) {
-        s.drawn = {x0, y0, x1, y1};
-        return;
+    // Whether every target pixel samples only the inside of the picture, so that an opaque
+    // picture leaves nothing of what was under it (bilinear filtering fades at the edges).
+    if (slot == 0 && blend == BlendMode::Normal && opacity == 255 && c.paint != Command::Paint::Ink &&
+        target->_clipBoxes.empty() && target->_openClips.empty() && transform.matrix[0][1] == 0 &&
+        transform.matrix[1][0] == 0) {
+        auto inside = [](pixman_fixed_t scale, pixman_fixed_t offset, int pixels, int texels) {
+            if (scale == pixman_fixed_1 && (offset & 0xffff) == 0) {
+                // Whole pixels onto whole texels: every sample is a texel centre.
+                const int shift = offset >> 16;
+                return shift >= 0 && pixels + shift <= texels;
+            }
+            const double k = pixman_fixed_to_double(scale), o = pixman_fixed_to_double(offset);
+            const double first = k * 0.5 + o, last = k * (pixels - 0.5) + o;
+            const double margin = 4.0 / 65536;
+            return std::min(first, last) >= 0.5 + margin && std::max(first, last) <= texels - 0.5 - margin;
+        };
+        c.coversTarget = inside(transform.matrix[0][0], transform.matrix[0][2], target->getWidth(), rw) &&
+                         inside(transform.matrix[1][1], transform.matrix[1][2], target->getHeight(), rh);
     }
-    s.drawn = {std::min(s.drawn.x0, x0), std::min(s.drawn.y0, y0), std::max(s.drawn.x1, x1), std::max(s.drawn.y1, y1)};
+    list.textures.emplace_back(texture);
+    list.commands.push_back(c);
 }
 
 void Renderer::beginStencil() {
     RenderTarget* parent = currentTarget();
     RefPtr<RenderTarget> stencil;
+    Box wipe{0, 0, 0, 0};
     if (parent) {
         for (auto it = _spareStencils.begin(); it != _spareStencils.end(); ++it) {
             if (it->target->getWidth() == parent->getWidth() && it->target->getHeight() == parent->getHeight()) {
-                // Only what the last use drew needs wiping.
-                const Bounds& d = it->drawn;
-                uint32_t* pixels = it->target->getPixelsForWriting();
-                for (int y = d.y0; y < d.y1; ++y)
-                    std::fill_n(pixels + size_t(y) * size_t(parent->getWidth()) + d.x0, d.x1 - d.x0, 0u);
+                wipe = it->drawn;  // only what the last use drew needs wiping
                 stencil = it->target;
                 _spareStencils.erase(it);
                 break;
@@ -333,53 +501,52 @@ void Renderer::beginStencil() {
             stencil->release();  // the RefPtr holds the one reference
             if (!stencil->init(parent->getWidth(), parent->getHeight())) stencil.reset();
         }
+        if (stencil) currentSlot();  // the list belongs to the parent, not to the stencil
     }
     _stencils.push_back({parent, stencil, {0, 0, 0, 0}});
-    pushTarget(stencil.get());
+    _targets.push_back(stencil.get());
+    if (stencil) {
+        Command c{};
+        c.kind = Command::Kind::BeginStencil;
+        c.slot = currentSlot();
+        c.box = wipe;
+        _list->commands.push_back(c);
+    }
 }
 
 void Renderer::endStencil(float alphaThreshold, bool inverted) {
     if (_stencils.empty()) return;
     Stencil stencil = _stencils.back();
+    const int stencilSlot = stencil.target ? currentSlot() : -1;
     _stencils.pop_back();
-    popTarget();
+    _targets.pop_back();
     if (!stencil.parent) return;
     RenderTarget* parent = stencil.parent;
-    const int w = parent->getWidth(), h = parent->getHeight();
+    const int slot = currentSlot();
 
-    std::vector<pixman_box32_t> boxes;
+    Command c{};
+    c.kind = Command::Kind::EndStencil;
+    c.slot = slot;
+    c.stencilSlot = stencilSlot;
+    c.box = stencil.drawn;
+    c.inverted = inverted;
+    // Inside where alpha / 255 > threshold, i.e. alpha > floor(threshold × 255).
+    c.word = alphaThreshold >= 1.0f
+                 ? 0u
+                 : uint32_t(std::clamp(std::floor(double(alphaThreshold) * 255.0 + 1e-4), 0.0, 254.0));
+    _list->commands.push_back(c);
+
+    Box in = clipBox(slot);
+    if (!inverted) {
+        const Box& d = stencil.drawn;
+        in = {std::max(in.x0, d.x0), std::max(in.y0, d.y0), std::min(in.x1, d.x1), std::min(in.y1, d.y1)};
+    }
+    parent->_clipBoxes.push_back({in.x0, in.y0, in.x1, in.y1});
     if (stencil.target) {
-        // Inside where alpha / 255 > threshold, i.e. alpha > floor(threshold × 255).
-        const uint32_t limit = alphaThreshold >= 1.0f
-                                   ? 0u
-                                   : uint32_t(std::clamp(std::floor(double(alphaThreshold) * 255.0 + 1e-4), 0.0, 254.0));
-        const uint32_t* pixels = stencil.target->getPixels();
-        const Bounds& d = stencil.drawn;
-        for (int y = d.y0; y < d.y1; ++y) {
-            const uint32_t* row = pixels + size_t(y) * size_t(w);
-            int x = d.x0;
-            while (x < d.x1) {
-                while (x < d.x1 && (row[x] >> 24) <= limit) ++x;
-                int start = x;
-                while (x < d.x1 && (row[x] >> 24) > limit) ++x;
-                if (x > start) boxes.push_back({start, y, x, y + 1});
-            }
-        }
-        while (stencil.target->getClipDepth() > 0) stencil.target->popClip();  // clips left open inside it
+        stencil.target->_clipBoxes.clear();  // clips left open inside it
+        stencil.target->_openClips.clear();
         _spareStencils.push_back({stencil.target, stencil.drawn});
     }
-    pixman_region32_t region;
-    pixman_region32_init_rects(&region, boxes.data(), int(boxes.size()));
-    if (inverted) {
-        pixman_box32_t bounds{0, 0, w, h};
-        pixman_region32_t outside;
-        pixman_region32_init(&outside);
-        pixman_region32_inverse(&outside, &region, &bounds);
-        pixman_region32_fini(&region);
-        region = outside;
-    }
-    parent->pushClip(&region);
-    pixman_region32_fini(&region);
 }
 
 void Renderer::pushClipRect(const Rect& localRect, const AffineTransform& localToTarget) {
@@ -395,16 +562,226 @@ void Renderer::pushClipRect(const Rect& localRect, const AffineTransform& localT
     double x0 = map.x(localRect.getMinX(), localRect.getMinY()), y0 = map.y(localRect.getMinX(), localRect.getMinY());
     double x1 = map.x(localRect.getMaxX(), localRect.getMaxY()), y1 = map.y(localRect.getMaxX(), localRect.getMaxY());
     auto px = [](double v, int limit) { return std::isnan(v) ? 0 : int(std::clamp(std::round(v), 0.0, double(limit))); };
-    pixman_region32_t region;
-    int left = px(std::min(x0, x1), target->getWidth()), right = px(std::max(x0, x1), target->getWidth());
-    int top = px(std::min(y0, y1), target->getHeight()), bottom = px(std::max(y0, y1), target->getHeight());
-    pixman_region32_init_rect(&region, left, top, unsigned(right - left), unsigned(bottom - top));
-    target->pushClip(&region);
-    pixman_region32_fini(&region);
+    const int left = px(std::min(x0, x1), target->getWidth()), right = px(std::max(x0, x1), target->getWidth());
+    const int top = px(std::min(y0, y1), target->getHeight()), bottom = px(std::max(y0, y1), target->getHeight());
+    const int slot = currentSlot();
+    Command c{};
+    c.kind = Command::Kind::ClipRect;
+    c.slot = slot;
+    c.box = {left, top, right, bottom};
+    _list->commands.push_back(c);
+    const Box in = clipBox(slot);
+    target->_clipBoxes.push_back(
+        {std::max(in.x0, left), std::max(in.y0, top), std::min(in.x1, right), std::min(in.y1, bottom)});
 }
 
 void Renderer::popClip() {
-    if (RenderTarget* target = currentTarget()) target->popClip();
+    RenderTarget* target = currentTarget();
+    if (!target || target->_clipBoxes.empty()) return;
+    Command c{};
+    c.kind = Command::Kind::PopClip;
+    c.slot = currentSlot();
+    _list->commands.push_back(c);
+    target->_clipBoxes.pop_back();
+}
+
+void Renderer::flush() {
+    List& list = *_list;
+    if (list.commands.empty()) {
+        for (RenderTarget* t : list.slots) t->_pending = false;
+        list.slots.clear();
+        list.target.reset();
+        return;
+    }
+    for (const RefPtr<Texture2D>& texture : list.textures) texture->waitForPixels();
+
+    // A clear straight under an opaque draw over the whole target is left out.
+    for (size_t i = 0; i + 1 < list.commands.size(); ++i) {
+        Command& c = list.commands[i];
+        if (c.kind != Command::Kind::Clear || c.slot != 0) continue;
+        const Command& next = list.commands[i + 1];
+        if (next.slot == 0 && next.coversTarget &&
+            (next.kind == Command::Kind::Fill || (next.kind == Command::Kind::Picture && next.texture->isOpaque())))
+            c.slot = -1;
+    }
+
+    RenderTarget* target = list.slots.front();
+    const int bands = std::max(1, std::min(getBandCount(), target->getHeight() / kMinBandRows));
+    for (RenderTarget* t : list.slots)
+        for (int b = 0; b < bands; ++b) t->bandImage(b);
+    while (int(_bands.size()) < bands) _bands.push_back(std::make_unique<Band>());
+    WorkerPool::getInstance()->forEach(bands, [this, bands](int band) { playBand(band, bands); });
+
+    // Clips still open carry over to the next list of the same targets.
+    for (size_t s = 0; s < list.slots.size(); ++s) {
+        RenderTarget* t = list.slots[s];
+        t->_openClips.clear();
+        const size_t depth = _bands[0]->clips[s].size();
+        for (size_t level = 0; level < depth; ++level) {
+            pixman_region32_t whole;
+            pixman_region32_init(&whole);
+            for (int b = 0; b < bands; ++b) pixman_region32_union(&whole, &whole, &_bands[size_t(b)]->clips[s][level]);
+            int n = 0;
+            const pixman_box32_t* boxes = pixman_region32_rectangles(&whole, &n);
+            std::vector<int> saved;
+            for (int i = 0; i < n; ++i) saved.insert(saved.end(), {boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2});
+            t->_openClips.push_back(std::move(saved));
+            pixman_region32_fini(&whole);
+        }
+        t->_pending = false;
+    }
+
+    list.commands.clear();
+    list.triangles.clear();
+    list.textures.clear();
+    list.slots.clear();
+    list.target.reset();
+    ++list.number;
+    if (list.solids.size() > 4096) {
+        for (auto& [key, image] : list.solids) pixman_image_unref(image);
+        list.solids.clear();
+    }
+}
+
+void Renderer::playBand(int index, int bands) {
+    const List& list = *_list;
+    Band& band = *_bands[size_t(index)];
+    RenderTarget* owner = list.slots.front();
+    const int w = owner->getWidth(), h = owner->getHeight();
+    const int y0 = int(int64_t(h) * index / bands), y1 = int(int64_t(h) * (index + 1) / bands);
+    pixman_region32_fini(&band.rows);
+    pixman_region32_init_rect(&band.rows, 0, y0, unsigned(w), unsigned(y1 - y0));
+
+    const size_t slots = list.slots.size();
+    if (band.clips.size() < slots) band.clips.resize(slots);
+    band.clipSet.assign(std::max(band.clips.size(), slots), 0);
+    for (size_t s = 0; s < band.clips.size(); ++s) band.clearClips(s);
+    for (size_t s = 0; s < slots; ++s) {
+        for (const std::vector<int>& saved : list.slots[s]->_openClips) {
+            pixman_region32_t region;
+            pixman_region32_init_rects(&region, reinterpret_cast<const pixman_box32_t*>(saved.data()),
+                                       int(saved.size() / 4));
+            band.push(s, region);
+        }
+    }
+    auto dest = [&](int slot) {
+        pixman_image_t* image = list.slots[size_t(slot)]->_bandImages[index];
+        if (!band.clipSet[size_t(slot)]) {
+            pixman_image_set_clip_region32(image, band.inForce(size_t(slot)));
+            band.clipSet[size_t(slot)] = 1;
+        }
+        return image;
+    };
+    auto rows = [&](Box box) {
+        box.y0 = std::max(box.y0, y0);
+        box.y1 = std::min(box.y1, y1);
+        return box;
+    };
+
+    for (const Command& c : list.commands) {
+        switch (c.kind) {
+            case Command::Kind::Clear: {
+                if (c.slot < 0) break;
+                uint32_t* pixels = list.slots[size_t(c.slot)]->_bits.data();
+                std::fill(pixels + size_t(y0) * size_t(w), pixels + size_t(y1) * size_t(w), c.word);
+                break;
+            }
+            case Command::Kind::Fill: {
+                const Box r = rows(c.box);
+                if (r.empty()) break;
+                const pixman_box32_t box{r.x0, r.y0, r.x1, r.y1};
+                pixman_image_fill_boxes(PIXMAN_OP_OVER, dest(c.slot), &c.color, 1, &box);
+                break;
+            }
+            case Command::Kind::Polygon:
+                if (rows(c.box).empty()) break;
+                pixman_composite_triangles(PIXMAN_OP_OVER, c.source, dest(c.slot), PIXMAN_a8, 0, 0, 0, 0, int(c.count),
+                                           list.triangles.data() + c.first);
+                break;
+            case Command::Kind::Picture: {
+                const Box r = rows(c.box);
+                if (r.empty()) break;
+                const int bw = r.x1 - r.x0, bh = r.y1 - r.y0;
+                if (c.paint == Command::Paint::Direct) {
+                    pixman_image_composite32(c.op, c.source, c.mask, dest(c.slot), r.x0, r.y0, r.x0, r.y0, r.x0, r.y0,
+                                             bw, bh);
+                } else if (c.paint == Command::Paint::Ink) {
+                    pixman_image_composite32(c.op, c.source, c.mask, dest(c.slot), 0, 0, r.x0, r.y0, r.x0, r.y0, bw, bh);
+                } else {
+                    if (band.scratchW < bw || band.scratchH < bh) {
+                        if (band.scratch) pixman_image_unref(band.scratch);
+                        band.scratchW = std::max(band.scratchW, std::max(bw, w));
+                        band.scratchH = std::max(band.scratchH, std::max(bh, y1 - y0));
+                        band.scratch = pixman_image_create_bits(PIXMAN_a8r8g8b8, band.scratchW, band.scratchH, nullptr, 0);
+                        if (!band.scratch) {
+                            band.scratchW = band.scratchH = 0;
+                            break;
+                        }
+                    }
+                    pixman_image_composite32(PIXMAN_OP_SRC, c.source, c.mask, band.scratch, r.x0, r.y0, 0, 0, 0, 0, bw, bh);
+                    pixman_image_composite32(c.op, band.scratch, nullptr, dest(c.slot), 0, 0, 0, 0, r.x0, r.y0, bw, bh);
+                }
+                break;
+            }
+            case Command::Kind::BeginStencil: {
+                RenderTarget* stencil = list.slots[size_t(c.slot)];
+                const Box r = rows(c.box);
+                uint32_t* pixels = stencil->_bits.data();
+                for (int y = r.y0; y < r.y1; ++y) std::fill_n(pixels + size_t(y) * size_t(w) + r.x0, r.x1 - r.x0, 0u);
+                band.clearClips(size_t(c.slot));
+                break;
+            }
+            case Command::Kind::EndStencil: {
+                band.boxes.clear();
+                if (c.stencilSlot >= 0) {
+                    const Box r = rows(c.box);
+                    const uint32_t* pixels = list.slots[size_t(c.stencilSlot)]->_bits.data();
+                    for (int y = r.y0; y < r.y1; ++y) {
+                        const uint32_t* row = pixels + size_t(y) * size_t(w);
+                        int x = r.x0;
+                        while (x < r.x1) {
+                            while (x < r.x1 && (row[x] >> 24) <= c.word) ++x;
+                            int start = x;
+                            while (x < r.x1 && (row[x] >> 24) > c.word) ++x;
+                            if (x > start) band.boxes.push_back({start, y, x, y + 1});
+                        }
+                    }
+                    band.clearClips(size_t(c.stencilSlot));
+                }
+                pixman_region32_t region;
+                pixman_region32_init_rects(&region, band.boxes.data(), int(band.boxes.size()));
+                if (c.inverted) {
+                    pixman_box32_t bounds{0, y0, w, y1};
+                    pixman_region32_t outside;
+                    pixman_region32_init(&outside);
+                    pixman_region32_inverse(&outside, &region, &bounds);
+                    pixman_region32_fini(&region);
+                    region = outside;
+                }
+                band.push(size_t(c.slot), region);
+                break;
+            }
+            case Command::Kind::ClipRect: {
+                pixman_region32_t region;
+                pixman_region32_init_rect(&region, c.box.x0, c.box.y0, unsigned(c.box.x1 - c.box.x0),
+                                          unsigned(c.box.y1 - c.box.y0));
+                band.push(size_t(c.slot), region);
+                break;
+            }
+            case Command::Kind::PopClip: {
+                auto& stack = band.clips[size_t(c.slot)];
+                if (stack.empty()) break;
+                pixman_region32_fini(&stack.back());
+                stack.pop_back();
+                band.clipSet[size_t(c.slot)] = 0;
+                break;
+            }
+        }
+    }
+    for (size_t s = 0; s < slots; ++s) {
+        pixman_image_t* image = list.slots[s]->_bandImages[index];
+        if (image) pixman_image_set_clip_region32(image, nullptr);
+    }
 }
 
 void Renderer::enqueue(std::function<void()> task) {
@@ -412,6 +789,7 @@ void Renderer::enqueue(std::function<void()> task) {
 }
 
 void Renderer::render() {
+    flush();
     // Tasks may queue more work; that waits for the next render.
     std::vector<std::function<void()>> tasks;
     tasks.swap(_tasks);

@@ -2,12 +2,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "base/AffineTransform.h"
 #include "base/Color.h"
 #include "base/Geometry.h"
 #include "base/Ref.h"
+
+union pixman_image;
 
 namespace engine {
 
@@ -23,7 +26,12 @@ enum class BlendMode {
 // Draws into the current target with the software compositor. Every call takes
 // `localToTarget`, the map from the drawn node's local points to the target's points (origin at
 // the target's lower-left corner, y up, one point per target pixel); the renderer turns that
-// into pixel rows (top row first). Drawing is immediate. Engine thread only.
+// into pixel rows (top row first).
+//
+// The draws are recorded into a list and played back when the target is popped, another target
+// is pushed, or anything reads the target's pixels. Playback runs in horizontal bands on the
+// worker pool, each band clipped to its rows; the pixels are the same whatever the number of
+// bands. Engine thread only.
 class Renderer {
 public:
     static Renderer* getInstance();
@@ -38,6 +46,9 @@ public:
     void popTarget();
     RenderTarget* currentTarget() const;
 
+    // Every pixel of the current target becomes `color` (straight alpha), clips notwithstanding.
+    // Left out when the next draw covers the whole target with opaque pixels.
+    void clear(const Color4F& color);
     // A colour-filled rectangle in local points (straight alpha).
     void fillRect(const Rect& localRect, const AffineTransform& localToTarget, const Color4B& color);
     // A filled simple polygon (convex or not) in local points, edges antialiased.
@@ -60,31 +71,53 @@ public:
     void pushClipRect(const Rect& localRect, const AffineTransform& localToTarget);
     void popClip();
 
+    // Plays back every draw recorded so far.
+    void flush();
+    // The bands a list is played back in: 0 (the default) one per worker of the pool, 1 plays
+    // it on the engine thread alone. Small targets use fewer.
+    void setBandCount(int bands);
+    int getBandCount() const;
+
     // Work to do at the next render() (render-texture saves that complete on the next frame).
     void enqueue(std::function<void()> task);
-    // Executes queued work now. Drawing is immediate, so only queued tasks remain to run.
+    // Plays back what is recorded, then executes queued work.
     void render();
 
 private:
-    struct Bounds {
+    struct Command;
+    struct List;
+    struct Band;
+    struct Box {
         int x0, y0, x1, y1;  // pixels, x1 and y1 one past the end
+        bool empty() const { return x0 >= x1 || y0 >= y1; }
     };
     struct Stencil {
         RenderTarget* parent;
         RefPtr<RenderTarget> target;
-        Bounds drawn;  // what the stencil's draws touched, so that only that is read and wiped
+        Box drawn;  // what the stencil's draws touched, so that only that is read and wiped
     };
     struct SpareStencil {
         RefPtr<RenderTarget> target;
-        Bounds drawn;
+        Box drawn;
     };
-    // Called by every draw with the pixels it may touch.
-    void noteDrawn(int x0, int y0, int x1, int y1);
+    // The list's slot of the current target (0 is the list's own target, the rest stencils);
+    // -1 when there is nothing to draw into.
+    int currentSlot();
+    Box clipBox(int slot) const;
+    Box pixelBounds(const double* xs, const double* ys, int n, int slot) const;
+    void noteDrawn(const Box& box);
+    // A solid colour (premultiplied word) for this and later lists, with component alpha or not.
+    pixman_image* solid(uint32_t word, bool componentAlpha);
+    void recordPolygon(const Vec2* points, size_t count, const AffineTransform& localToTarget, const Color4F& color);
+    void playBand(int band, int bands);
 
     std::vector<RenderTarget*> _targets;
     std::vector<Stencil> _stencils;
     std::vector<SpareStencil> _spareStencils;
     std::vector<std::function<void()>> _tasks;
+    std::unique_ptr<List> _list;
+    std::vector<std::unique_ptr<Band>> _bands;
+    int _bandCount = 0;
 };
 
 }  // namespace engine

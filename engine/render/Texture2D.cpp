@@ -2,20 +2,101 @@
 
 #include <pixman.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
 #include "base/Log.h"
 #include "render/Image.h"
 #include "render/RenderTarget.h"
+#include "render/WorkerPool.h"
 
 namespace engine {
+namespace {
+
+struct Premultiplied {
+    bool opaque;  // every pixel fully opaque
+    bool ink;     // white wherever it is not transparent (text)
+};
+
+// Straight RGBA bytes to premultiplied 0xAARRGGBB words.
+Premultiplied premultiply(const uint8_t* src, size_t pixels, uint32_t* out) {
+    uint32_t allAlpha = 255;
+    bool ink = true;
+    for (size_t i = 0; i < pixels; ++i, src += 4) {
+        uint32_t a = src[3];
+        allAlpha &= a;
+        uint32_t r = (src[0] * a + 127) / 255, g = (src[1] * a + 127) / 255, b = (src[2] * a + 127) / 255;
+        ink = ink && r == a && g == a && b == a;
+        out[i] = a << 24 | r << 16 | g << 8 | b;
+    }
+    return {allAlpha == 255, ink};
+}
+
+}  // namespace
+
+// The pixels of a picture file on their way in. Whoever comes first runs the decode: a worker,
+// or the engine thread when it needs the pixels before a worker got to them.
+struct Texture2D::Decode {
+    enum State { Queued, Running, Done, Cancelled };
+
+    std::vector<uint8_t> bytes;
+    std::string nameForLog;
+    uint32_t* bits = nullptr;
+    int width = 0, height = 0;
+    bool opaque = false;  // written before the state turns Done
+    std::atomic<int> state{Queued};
+    std::mutex mutex;
+    std::condition_variable finished;
+
+    void runIfQueued() {
+        int expected = Queued;
+        if (!state.compare_exchange_strong(expected, Running)) return;
+        Image image;
+        if (image.initWithImageData(bytes.data(), bytes.size(), nameForLog)) {
+            if (image.getWidth() == width && image.getHeight() == height)
+                opaque = premultiply(image.getData(), size_t(width) * size_t(height), bits).opaque;
+            else
+                log("Image: cannot load \"%s\": its size changed while it was read", nameForLog.c_str());
+        }
+        std::vector<uint8_t>().swap(bytes);
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            state = Done;
+        }
+        finished.notify_all();
+    }
+
+    void wait() {
+        runIfQueued();
+        std::unique_lock<std::mutex> lock(mutex);
+        finished.wait(lock, [this] { return state == Done || state == Cancelled; });
+    }
+
+    // The texture goes away: a decode not started never starts; one running is waited for.
+    void cancelOrWait() {
+        int expected = Queued;
+        if (state.compare_exchange_strong(expected, Cancelled)) return;
+        wait();
+    }
+};
 
 Texture2D::~Texture2D() { reset(); }
 
 void Texture2D::reset() {
+    if (_decode) {
+        _decode->cancelOrWait();
+        _decode.reset();
+    }
+    for (View& view : _views) pixman_image_unref(view.image);
+    _views.clear();
     if (_image) pixman_image_unref(_image);
     _image = nullptr;
     safeRelease(_target);
     _bits.clear();
     _width = _height = 0;
+    _opaque = false;
+    _ink = false;
     _filePath.clear();
 }
 
@@ -52,14 +133,13 @@ bool Texture2D::initWithImage(Image* image, PixelFormat format) {
         }
         code = PIXMAN_r5g6b5;
         _hasAlpha = false;
+        _opaque = true;
     } else {
         stride = w * 4;
         _bits.resize(size_t(w) * h);
-        for (size_t i = 0, n = size_t(w) * h; i < n; ++i, src += 4) {
-            uint32_t a = src[3];
-            uint32_t r = (src[0] * a + 127) / 255, g = (src[1] * a + 127) / 255, b = (src[2] * a + 127) / 255;
-            _bits[i] = a << 24 | r << 16 | g << 8 | b;
-        }
+        const Premultiplied made = premultiply(src, size_t(w) * h, _bits.data());
+        _opaque = made.opaque;
+        _ink = made.ink;
         code = PIXMAN_a8r8g8b8;
         _hasAlpha = image->hasAlpha();
     }
@@ -76,6 +156,33 @@ bool Texture2D::initWithImage(Image* image, PixelFormat format) {
     return true;
 }
 
+bool Texture2D::initDecodingAhead(std::vector<uint8_t> bytes, int width, int height, bool hasAlpha,
+                                  const std::string& filePath, const std::string& nameForLog) {
+    if (width <= 0 || height <= 0) return false;
+    reset();
+    _bits.assign(size_t(width) * size_t(height), 0);
+    _image = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, _bits.data(), width * 4);
+    if (!_image) {
+        log("Texture2D: cannot make a %dx%d texture", width, height);
+        _bits.clear();
+        return false;
+    }
+    _width = width;
+    _height = height;
+    _format = PixelFormat::RGBA8888;
+    _hasAlpha = hasAlpha;
+    _filePath = filePath;
+    auto decode = std::make_shared<Decode>();
+    decode->bytes = std::move(bytes);
+    decode->nameForLog = nameForLog;
+    decode->bits = _bits.data();
+    decode->width = width;
+    decode->height = height;
+    _decode = decode;
+    WorkerPool::getInstance()->post([decode] { decode->runIfQueued(); });
+    return true;
+}
+
 bool Texture2D::initWithRenderTarget(RenderTarget* target) {
     if (!target || !target->getPixmanImage()) return false;
     reset();
@@ -86,7 +193,52 @@ bool Texture2D::initWithRenderTarget(RenderTarget* target) {
     _height = target->getHeight();
     _format = PixelFormat::RGBA8888;
     _hasAlpha = true;
+    _opaque = false;
     return true;
+}
+
+void Texture2D::waitForPixels() const {
+    if (_decode) _decode->wait();
+}
+
+bool Texture2D::isOpaque() const {
+    if (!_decode) return _opaque;
+    _decode->wait();
+    return _decode->opaque;
+}
+
+pixman_image* Texture2D::getPixmanImage() const {
+    waitForPixels();
+    return _image;
+}
+
+pixman_image* Texture2D::viewForList(int x, int y, int w, int h, unsigned list) {
+    for (View& view : _views) {
+        if (view.list != list && view.x == x && view.y == y && view.w == w && view.h == h) {
+            view.list = list;
+            return view.image;
+        }
+    }
+    if (!_image) return nullptr;
+    pixman_format_code_t format = pixman_image_get_format(_image);
+    const int bytesPerPixel = PIXMAN_FORMAT_BPP(format) / 8;
+    const int stride = pixman_image_get_stride(_image);
+    auto* base = reinterpret_cast<uint8_t*>(pixman_image_get_data(_image));
+    const size_t offset = size_t(y) * size_t(stride) + size_t(x) * size_t(bytesPerPixel);
+    pixman_image_t* image = nullptr;
+    if (offset % 4 == 0) {
+        image = pixman_image_create_bits(format, w, h, reinterpret_cast<uint32_t*>(base + offset), stride);
+    } else {
+        // A 16-bit picture starting at an odd column: copied out (such textures never change).
+        image = pixman_image_create_bits(format, w, h, nullptr, 0);
+        if (image) pixman_image_composite32(PIXMAN_OP_SRC, _image, nullptr, image, x, y, 0, 0, 0, 0, w, h);
+    }
+    if (!image) return nullptr;
+    // Filtering at the part's edge must never read its neighbours on the texture.
+    pixman_image_set_filter(image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    pixman_image_set_repeat(image, PIXMAN_REPEAT_NONE);
+    _views.push_back({x, y, w, h, image, list});
+    return image;
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ enum class PixelFormat {
 
 // Pixels ready for the compositor: premultiplied alpha, rows top first. One texture pixel is
 // one point, so the content size is the pixel size.
+//
+// A texture may be made from a picture file whose pixels are still being decoded on the worker
+// pool: its size is known at once, and whatever needs the pixels (drawing, getPixmanImage,
+// isOpaque) waits for them. A file that turns out damaged past its header stays transparent.
 class Texture2D : public Ref {
 public:
     Texture2D() = default;
@@ -32,30 +37,52 @@ public:
     bool initWithImage(Image* image, PixelFormat format = PixelFormat::RGBA8888);
     // Shows what is drawn into the target, live (the target is kept alive by the texture).
     bool initWithRenderTarget(RenderTarget* target);
+    // The encoded picture `bytes` (PNG or JPEG) whose header said `width` × `height`, decoded
+    // on the worker pool from now on; failures are logged under `nameForLog`.
+    bool initDecodingAhead(std::vector<uint8_t> bytes, int width, int height, bool hasAlpha,
+                           const std::string& filePath, const std::string& nameForLog);
 
     int getPixelsWide() const { return _width; }
     int getPixelsHigh() const { return _height; }
     Size getContentSize() const { return Size(float(_width), float(_height)); }
     PixelFormat getPixelFormat() const { return _format; }
     bool hasAlpha() const { return _hasAlpha; }
+    // Every pixel fully opaque (a render target's texture never counts as opaque).
+    bool isOpaque() const;
     // The file the pixels came from (full path), for tree dumps; empty for pictures made in memory.
     const std::string& getFilePath() const { return _filePath; }
     void setFilePath(const std::string& path) { _filePath = path; }
 
     // The compositor's image of the pixels; owned by the texture.
-    pixman_image* getPixmanImage() const { return _image; }
+    pixman_image* getPixmanImage() const;
+    // Returns once the pixels are in; a decode not started yet runs on the calling thread.
+    void waitForPixels() const;
 
 private:
+    friend class Renderer;
+    struct Decode;
+    struct View {
+        int x, y, w, h;
+        pixman_image* image;
+        unsigned list;  // the draw list that last took it
+    };
     void reset();
+    // An image of the part (x, y, w, h) of the pixels of its own, so that each draw of one list
+    // can carry its own transform; taken by draw list `list`, reused by later lists.
+    pixman_image* viewForList(int x, int y, int w, int h, unsigned list);
 
     int _width = 0;
     int _height = 0;
     PixelFormat _format = PixelFormat::RGBA8888;
     bool _hasAlpha = false;
+    bool _opaque = false;
+    bool _ink = false;  // known at once: pictures decoded ahead never count as ink
     std::vector<uint32_t> _bits;
     pixman_image* _image = nullptr;
     RenderTarget* _target = nullptr;
     std::string _filePath;
+    std::shared_ptr<Decode> _decode;
+    std::vector<View> _views;
 };
 
 }  // namespace engine

@@ -16,8 +16,9 @@ class TextureCache {
 public:
     static TextureCache* getInstance();
 
-    // The cached texture of the file, decoded on first use; nullptr (one log line) when the file
-    // cannot be read. The cache owns the reference.
+    // The cached texture of the file, made on first use; nullptr (one log line) when the file
+    // or its header cannot be read. The pixels are decoded on the worker pool (see Texture2D).
+    // The cache owns the reference.
     Texture2D* addImage(const std::string& path);
     // The texture cached under `key`, made from `image` when there is none yet.
     Texture2D* addImage(Image* image, const std::string& key);
