@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "JavaDevice.h"
 #include "Picture.h"
 #include "Trace.h"
 #include "base/Clock.h"
@@ -18,7 +19,6 @@
 #include "runtime/FrameDriver.h"
 
 namespace engine {
-class JavaSide;
 class Node;
 class Scene;
 class View;
@@ -48,6 +48,9 @@ struct SessionOptions {
     std::function<void(JNIEnv*, jobject)> appInit;
     // Where the game's clock starts; it then moves with game time only, so runs repeat.
     engine::WallTime wallStart{1767225600, 0};
+    // The device's Java classes on a real Java VM (with its JNI checks) instead of the
+    // simulated Java side.
+    bool realJavaVm = false;
 };
 
 // The game running on this machine: the engine, the simulated Java side and the game, started
@@ -82,7 +85,7 @@ public:
 
     const SessionOptions& options() const { return _options; }
     FrameDriver& driver() { return _driver; }
-    engine::JavaSide& java() { return *_java; }
+    JavaDevice& java() { return *_java; }
     engine::View* view() const { return _view; }
     double gameTime() const { return _driver.gameSeconds(); }
 
@@ -100,8 +103,9 @@ public:
     // the camera. A relative path names a file of the asset pack.
     void reportAlbumChoice(const std::string& path);
     void reportCameraPicture(const std::string& path);
-    // From now on the method (class in slash form) is missing on the Java side.
-    void setJavaMethodMissing(const std::string& className, const std::string& method);
+    // From now on the method (class in slash form) is missing on the Java side; false with a
+    // reason when the Java side cannot take it away.
+    bool setJavaMethodMissing(const std::string& className, const std::string& method, std::string& error);
     // "fill", "nofill", "fail" (with `detail` as the error) or "open" for `seconds`.
     bool setAdAnswer(const std::string& kind, const std::string& mode, const std::string& detail, double seconds,
                      std::string& error);
@@ -147,7 +151,7 @@ private:
     engine::FakeClock _clock;
     FrameDriver _driver{_clock};
     Trace _trace;
-    std::unique_ptr<engine::JavaSide> _java;
+    std::unique_ptr<JavaDevice> _java;
     engine::View* _view = nullptr;
     int _logSink = -1;
     bool _started = false;
