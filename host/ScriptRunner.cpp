@@ -176,9 +176,10 @@ std::string ScriptRunner::execute(const Command& c) {
     case K::JavaCamera:
         s.reportCameraPicture(c.first);
         return "";
-    case K::JavaMissing:
-        s.setJavaMethodMissing(c.first, c.second);
-        return "";
+    case K::JavaMissing: {
+        std::string error;
+        return s.setJavaMethodMissing(c.first, c.second, error) ? "" : error;
+    }
     case K::Ads: {
         std::string error;
         s.setAdAnswer(c.first, c.second, c.detail, c.numbers.empty() ? 0 : c.numbers[0], error);

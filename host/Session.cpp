@@ -189,18 +189,26 @@ bool Session::start(std::string& error) {
     _view->setFrameSize(_options.frameSize);
     director->setOpenGLView(_view);
 
-    JavaSide::Settings settings;
+    JavaDevice::Settings settings;
     settings.storagePath = withoutSlash(_storageDir);
-    _java = std::make_unique<JavaSide>(settings);
-    JniHelper::setJavaVM(_java->javaVM());
-    _java->glView().setMultiTouchHook([this](bool on) {
+    settings.multiTouch = [this](bool on) {
         Director::getInstance()->getEventDispatcher()->setMultipleTouchEnabled(on);
         traceLine("device", on ? "multi-touch on" : "multi-touch off");
-    });
-    _java->systemFunction().setEndSessionHook([this] { traceLine("app", "the Java side ends the session"); });
+    };
+    settings.endSession = [this] { traceLine("app", "the Java side ends the session"); };
+    if (_options.realJavaVm) {
+        _java = makeRealVmDevice(std::move(settings), error);
+        if (!_java) {
+            error = "no real Java VM: " + error;
+            return false;
+        }
+    } else {
+        _java = makeSimulatedDevice(std::move(settings));
+    }
+    JniHelper::setJavaVM(_java->javaVM());
     _testPhotos = findTestPhotos(_assetDir);
-    if (!_testPhotos.empty()) _java->camera().setPicture(_testPhotos.front());
-    _java->start();
+    if (!_testPhotos.empty()) _java->setCameraPicture(_testPhotos.front());
+    if (!_java->start(error)) return false;
     drainJava();
 
     std::function<void(JNIEnv*, jobject)> appInit = _options.appInit;
@@ -213,12 +221,7 @@ bool Session::start(std::string& error) {
         auto hook = reinterpret_cast<void (*)(JNIEnv*, jobject)>(symbol);
         appInit = [hook](JNIEnv* env, jobject thiz) { hook(env, thiz); };
     }
-    SimJavaVM& vm = _java->vm();
-    JNIEnv* env = vm.attachCurrentThread();
-    {
-        SimJavaVM::LocalFrame frame(env);
-        appInit(env, vm.classRef(env, _java->glView().javaClass()));
-    }
+    _java->callStartHook(appInit);
     Application* app = Application::getInstance();
     if (!app) {
         error = "android_app_init made no application";
@@ -265,7 +268,7 @@ void Session::teardown() {
         delete Application::getInstance();
         if (_java) {
             _java->stop();
-            _java->vm().detachCurrentThread();
+            _java->leaveEngineThread();
         }
         JniHelper::setJavaVM(nullptr);
         TextureCache::getInstance()->removeAllTextures();
@@ -338,7 +341,7 @@ void Session::onSound(const AudioRecord& record) {
 void Session::drainJava() {
     std::lock_guard<std::mutex> drain(_drainMutex);
     if (!_java) return;
-    for (const JavaCallRecord& record : _java->callLog().take()) {
+    for (const JavaCallRecord& record : _java->takeCalls()) {
         if (!record.toNative) {
             std::lock_guard<std::mutex> lock(_eventsMutex);
             _javaCalls.emplace_back(record.className, record.method);
@@ -348,7 +351,7 @@ void Session::drainJava() {
         if (!record.toNative && record.className == JavaCamera::kClassName && record.method == "capture" &&
             _testPhotos.size() > 1) {
             _nextPhoto = (_nextPhoto + 1) % _testPhotos.size();
-            _java->camera().setPicture(_testPhotos[_nextPhoto]);
+            _java->setCameraPicture(_testPhotos[_nextPhoto]);
         }
     }
 }
@@ -462,19 +465,19 @@ std::string assetOrFile(const std::string& path) {
 }  // namespace
 
 void Session::reportAlbumChoice(const std::string& path) {
-    _java->album().deliverChoice(assetOrFile(path));
+    _java->reportAlbumChoice(assetOrFile(path));
     _java->advance(_driver.gameSeconds());
     drainJava();
 }
 
 void Session::reportCameraPicture(const std::string& path) {
-    _java->camera().deliverPicture(assetOrFile(path));
+    _java->reportCameraPicture(assetOrFile(path));
     _java->advance(_driver.gameSeconds());
     drainJava();
 }
 
-void Session::setJavaMethodMissing(const std::string& className, const std::string& method) {
-    _java->vm().defineClass(slashed(className)).setMethodMissing(method);
+bool Session::setJavaMethodMissing(const std::string& className, const std::string& method, std::string& error) {
+    return _java->setMethodMissing(slashed(className), method, error);
 }
 
 bool Session::setAdAnswer(const std::string& kind, const std::string& mode, const std::string& detail,
@@ -493,7 +496,7 @@ bool Session::setAdAnswer(const std::string& kind, const std::string& mode, cons
         error = "unknown answer \"" + mode + "\"";
         return false;
     }
-    _java->ads(*adKind).setAnswer(answer);
+    _java->setAdAnswer(*adKind, answer);
     return true;
 }
 

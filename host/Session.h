@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "JavaDevice.h"
 #include "Picture.h"
 #include "Trace.h"
 #include "base/Clock.h"
@@ -19,7 +20,6 @@
 
 namespace engine {
 class AudioOutput;
-class JavaSide;
 class Node;
 class Scene;
 class View;
@@ -52,6 +52,9 @@ struct SessionOptions {
     // Opens the sound device as the game starts; null from it means silence. Empty (the
     // headless runs): nothing is heard and no device is opened. The trace is the same either way.
     std::function<std::unique_ptr<engine::AudioOutput>()> soundOutput;
+    // The device's Java classes on a real Java VM (with its JNI checks) instead of the
+    // simulated Java side.
+    bool realJavaVm = false;
 };
 
 // The game running on this machine: the engine, the simulated Java side and the game, started
@@ -86,7 +89,7 @@ public:
 
     const SessionOptions& options() const { return _options; }
     FrameDriver& driver() { return _driver; }
-    engine::JavaSide& java() { return *_java; }
+    JavaDevice& java() { return *_java; }
     engine::View* view() const { return _view; }
     double gameTime() const { return _driver.gameSeconds(); }
 
@@ -104,8 +107,9 @@ public:
     // the camera. A relative path names a file of the asset pack.
     void reportAlbumChoice(const std::string& path);
     void reportCameraPicture(const std::string& path);
-    // From now on the method (class in slash form) is missing on the Java side.
-    void setJavaMethodMissing(const std::string& className, const std::string& method);
+    // From now on the method (class in slash form) is missing on the Java side; false with a
+    // reason when the Java side cannot take it away.
+    bool setJavaMethodMissing(const std::string& className, const std::string& method, std::string& error);
     // "fill", "nofill", "fail" (with `detail` as the error) or "open" for `seconds`.
     bool setAdAnswer(const std::string& kind, const std::string& mode, const std::string& detail, double seconds,
                      std::string& error);
@@ -151,7 +155,7 @@ private:
     engine::FakeClock _clock;
     FrameDriver _driver{_clock};
     Trace _trace;
-    std::unique_ptr<engine::JavaSide> _java;
+    std::unique_ptr<JavaDevice> _java;
     engine::View* _view = nullptr;
     int _logSink = -1;
     bool _started = false;

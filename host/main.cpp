@@ -2,7 +2,8 @@
 //   frothymix demo [options]          the scripted road from start-up, headless
 //   frothymix run SCRIPT [options]    a script, headless
 //   frothymix play [options]          a desktop window
-// Options: --out DIR, --size W H, --seed N, --storage DIR, --writable DIR
+// Options: --out DIR, --size W H, --seed N, --storage DIR, --writable DIR, --jvm (the device's
+//          Java classes on the JDK's Java VM with its JNI checks instead of the simulated one)
 //          (play only: --quit-after S, save the window's picture after S seconds and close).
 #include <cerrno>
 #include <cstdlib>
@@ -22,7 +23,7 @@ namespace {
 int usage(const char* problem) {
     if (problem) std::cerr << "frothymix: " << problem << "\n";
     std::cerr << "usage: frothymix demo|run SCRIPT|play [--out DIR] [--size W H] [--seed N] [--storage DIR]"
-                 " [--writable DIR]\n";
+                 " [--writable DIR] [--jvm]\n";
     return 2;
 }
 
@@ -69,6 +70,8 @@ int main(int argc, char** argv) {
             double n = 0;
             if (!number(argv[++i], n) || n < 0 || n > 4294967295.0) return usage("--seed N");
             options.seed = static_cast<unsigned>(n);
+        } else if (option == "--jvm") {
+            options.realJavaVm = true;
         } else if (option == "--quit-after" && mode == "play" && value(1)) {
             if (!number(argv[++i], quitAfter) || quitAfter < 0) return usage("--quit-after S");
         } else {

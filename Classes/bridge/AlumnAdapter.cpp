@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/Log.h"
+#include "bridge/JavaBridgeObject.h"
 #include "bridge/JavaStatics.h"
 #include "bridge/MainThreadCall.h"
 
@@ -31,7 +32,7 @@ void AlumnAdapter::saveToAlumn(Image*) {}
 
 // Java thread. The queue is never made here: a choice before any album was opened reaches nobody.
 extern "C" JNIEXPORT void JNICALL Java_com_common_alumn_AlumnAdapter_resultPath(JNIEnv* env, jobject, jstring path) {
-    std::string file = MainThreadCall::copyJavaText(env, path);
+    std::string file = JavaBridgeObject::text(env, path);
     if (MainThreadCall* queue = MainThreadCall::existing())
         queue->postPicture(kMessageAlbum, file);
     else

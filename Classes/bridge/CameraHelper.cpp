@@ -3,6 +3,7 @@
 #include <jni.h>
 
 #include "base/Log.h"
+#include "bridge/JavaBridgeObject.h"
 #include "bridge/JavaStatics.h"
 #include "bridge/MainThreadCall.h"
 #include "java/AndroidLog.h"
@@ -87,7 +88,7 @@ Texture2D* CameraHelper::getCaptureTex() { return nullptr; }
 extern "C" JNIEXPORT void JNICALL Java_com_common_camera_CameraInterface_pictureCaptureNative(JNIEnv* env, jobject,
                                                                                             jboolean flag,
                                                                                             jstring path) {
-    std::string file = MainThreadCall::copyJavaText(env, path);
+    std::string file = JavaBridgeObject::text(env, path);
     log("%s %d %s", "Java_com_common_camera_CameraInterface_pictureCaptureNative", flag ? 1 : 0, file.c_str());
     if (MainThreadCall* queue = MainThreadCall::existing())
         queue->postPicture(kMessageCamera, file);

@@ -91,12 +91,3 @@ void MainThreadCall::loadAlbumPicture() {
     }
     image->release();
 }
-
-std::string MainThreadCall::copyJavaText(JNIEnv* env, jstring text) {
-    if (!env || !text) return {};
-    const char* chars = env->GetStringUTFChars(text, nullptr);
-    if (!chars) return {};
-    std::string copy(chars);
-    env->ReleaseStringUTFChars(text, chars);
-    return copy;
-}

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <jni.h>
-
 #include <mutex>
 #include <string>
 #include <vector>
@@ -40,9 +38,6 @@ public:
     void scheduleDrain();
     // The per-frame drain. Engine thread.
     void update(float dt);
-
-    // Text of a Java string as UTF-8, its characters released at once; a null string is "".
-    static std::string copyJavaText(JNIEnv* env, jstring text);
 
 private:
     friend class SingleTon<MainThreadCall>;
