@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/Log.h"
+#include "data/JsonText.h"
 #include "platform/FileUtils.h"
 #include "ui/Button.h"
 #include "ui/DefaultFont.h"
@@ -311,13 +312,13 @@ Widget* LayoutReader::widgetFromJsonFile(const std::string& file) {
 
 Widget* LayoutReader::widgetFromJsonString(const std::string& json, const std::string& file) {
     Json document;
-    try {
-        document = Json::parse(json);
-    } catch (const Json::parse_error& e) {
-        // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." without the code.
-        std::string detail = e.what();
-        if (size_t end = detail.find("] "); detail[0] == '[' && end != std::string::npos) detail.erase(0, end + 2);
-        log("LayoutReader: \"%s\" is not valid JSON: %s", file.c_str(), detail.c_str());
+    std::string problem;
+    if (JsonFault fault = parseJsonText(json, document, problem); fault != JsonFault::None) {
+        if (fault == JsonFault::Syntax) {
+            log("LayoutReader: \"%s\" is not valid JSON: %s", file.c_str(), problem.c_str());
+        } else {
+            log("LayoutReader: \"%s\": %s", file.c_str(), problem.c_str());
+        }
         return nullptr;
     }
     try {
