@@ -1,6 +1,8 @@
 #include "ui/LayoutReader.h"
 
 #include <climits>
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
@@ -91,7 +93,7 @@ public:
         if (!has(key)) return fallback;
         const Json& v = _object.at(key);
         if (!v.is_number()) fail(key, "must be a number");
-        return v.get<float>();
+        return toFloat(key, v);
     }
 
     // [a, b] of numbers.
@@ -100,7 +102,14 @@ public:
         const Json& v = _object.at(key);
         if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
             fail(key, "must be a list of two numbers");
-        return {v[0].get<float>(), v[1].get<float>()};
+        return {toFloat(key, v[0]), toFloat(key, v[1])};
+    }
+
+    // Widgets measure in floats: a larger number would become infinite.
+    float toFloat(const char* key, const Json& v) const {
+        const double d = v.get<double>();
+        if (!(std::fabs(d) <= std::numeric_limits<float>::max())) fail(key, "is out of range");
+        return static_cast<float>(d);
     }
 
     Vec2 point(const char* key, const Vec2& fallback) const {

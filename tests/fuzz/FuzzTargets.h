@@ -25,9 +25,11 @@ int loadSettings(const uint8_t* data, size_t size);
 struct Target {
     const char* name;  // names the program (fuzz_NAME) and the folders of its inputs
     int (*load)(const uint8_t* data, size_t size);
-    // Where its seeds lie in the asset pack: files ending with `suffix` under `folder` ("" = all).
+    // The pack files it reads: files ending with `suffix` under `folder` ("" = anywhere).
     const char* folder;
     const char* suffix;
+    // The longest input worth trying: the pack's own files of the kind fit well within.
+    size_t maxLength;
 };
 
 const std::vector<Target>& targets();
