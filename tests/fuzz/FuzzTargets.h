@@ -30,6 +30,8 @@ struct Target {
     const char* suffix;
     // The longest input worth trying: the pack's own files of the kind fit well within.
     size_t maxLength;
+    // The tokens of its format that the fuzzer splices in (tests/fuzz/dictionaries/NAME.dict).
+    const char* dictionary;
 };
 
 const std::vector<Target>& targets();

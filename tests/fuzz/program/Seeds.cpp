@@ -1,6 +1,6 @@
 // fuzz_seeds PACK OUT: copies each loader's files of the asset pack into OUT/<target>/ (those no
-// longer than the target's longest input), and prints one line per target: its name and that
-// length, for the script that starts the fuzz programs.
+// longer than the target's longest input), and prints one line per target: its name, that length
+// and its dictionary ("-" for none), for the script that starts the fuzz programs.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
                 fs::copy_file(entry.path(), folder / name, fs::copy_options::overwrite_existing, ec);
             }
         }
-        std::printf("%s %zu\n", target.name, target.maxLength);
+        std::printf("%s %zu %s\n", target.name, target.maxLength, *target.dictionary ? target.dictionary : "-");
     }
     return 0;
 }
