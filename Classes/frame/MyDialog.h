@@ -34,6 +34,7 @@ public:
 
     // An empty `noImage` gives one OK button, otherwise yes and no; the images choose nothing else.
     static MyDialog* create(const std::string& message, const std::string& yesImage, const std::string& noImage);
+    using EventLayer::init;
     bool init(const std::string& message, const std::string& yesImage, const std::string& noImage);
 
     State getState() const { return _state; }

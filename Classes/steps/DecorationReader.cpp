@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <utility>
 
 #include "base/Log.h"
 #include "data/PlistReader.h"
@@ -24,11 +25,23 @@ bool skipShortNumber(const std::string& text, size_t& at) {
 }  // namespace
 
 DecorationReader* DecorationReader::getInstance() {
-    static DecorationReader instance;
+    static DecorationReader instance(PlistReader::readMapFromFile(kCatalogueFile));
     return &instance;
 }
 
-DecorationReader::DecorationReader() : catalogue(PlistReader::readMapFromFile(kCatalogueFile)) {}
+DecorationReader::DecorationReader(ValueMap records) : catalogue(std::move(records)) {
+    // Each item becomes a picture path and a list item; the pack has at most four per category.
+    for (auto& [key, record] : catalogue) {
+        if (record.getType() != Value::Type::Map) continue;
+        ValueMap fields = record.asValueMap();
+        auto end = fields.find("endIndex");
+        if (end == fields.end() || end->second.asInt() < kMaxItems) continue;
+        log("DecorationReader: %s: category \"%s\" \"endIndex\" %s gives more than %d items; using %d", kCatalogueFile,
+            key.c_str(), end->second.asString().c_str(), kMaxItems, kMaxItems - 1);
+        end->second = Value(kMaxItems - 1);
+        record = Value(std::move(fields));
+    }
+}
 
 std::string DecorationReader::formatPath(const std::string& text, int index) {
     // The text comes from a file: it is never handed to printf as a format of its own.

@@ -17,6 +17,8 @@
 class DecorationReader {
 public:
     static constexpr const char* kCatalogueFile = "plist/decoration.plist";
+    // The most items a category may have; a larger "endIndex" is logged and lowered to the last.
+    static constexpr int kMaxItems = 100;
 
     // The one reader, made on first use.
     static DecorationReader* getInstance();
@@ -35,11 +37,13 @@ public:
     // The picture text with its integer placeholder filled with `index`.
     static std::string formatPath(const std::string& text, int index);
 
+    // A catalogue of the given records, apart from the game's one (the loader checks build
+    // them from damaged and random files).
+    explicit DecorationReader(engine::ValueMap records);
     DecorationReader(const DecorationReader&) = delete;
     DecorationReader& operator=(const DecorationReader&) = delete;
 
 private:
-    DecorationReader();
 
     // The category's value under `field`; null (after a log line) when there is none.
     const engine::Value* value(const std::string& key, const char* field) const;

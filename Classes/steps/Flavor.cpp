@@ -1,5 +1,7 @@
 #include "steps/Flavor.h"
 
+#include <utility>
+
 #include "base/Log.h"
 #include "data/PlistReader.h"
 
@@ -20,12 +22,12 @@ const std::string names[6] = {
 };
 
 Flavor* Flavor::getInstance() {
-    static Flavor instance;
+    static Flavor instance(PlistReader::readMapFromFile(kCatalogueFile));
     return &instance;
 }
 
 // Mint until the player picks: the catalogue answers even before the flavour choice.
-Flavor::Flavor() : catalogue(PlistReader::readMapFromFile(kCatalogueFile)), currentFlavor(2) {}
+Flavor::Flavor(ValueMap records) : catalogue(std::move(records)), currentFlavor(2) {}
 
 const Value* Flavor::recordValue(const std::string& record, const char* key) const {
     auto found = catalogue.find(record);

@@ -57,11 +57,13 @@ public:
     // flavour is.
     std::vector<std::string> getChoosePath() const;
 
+    // A catalogue of the given records, apart from the game's one (the loader checks build
+    // them from damaged and random files).
+    explicit Flavor(engine::ValueMap records);
     Flavor(const Flavor&) = delete;
     Flavor& operator=(const Flavor&) = delete;
 
 private:
-    Flavor();
 
     // The current flavour's value under `key`; null (after a log line) when there is none.
     const engine::Value* currentValue(const char* key) const;

@@ -1,5 +1,7 @@
 #include "steps/Fruit.h"
 
+#include <utility>
+
 #include "base/Log.h"
 #include "data/PlistReader.h"
 #include "frame/NodeHelper.h"
@@ -11,11 +13,11 @@ const std::string FruitType::typebanana = "banana";
 const std::string FruitType::typeApple = "apple";
 
 Fruit* Fruit::getInstance() {
-    static Fruit instance;
+    static Fruit instance(PlistReader::readMapFromFile(kCatalogueFile));
     return &instance;
 }
 
-Fruit::Fruit() : catalogue(PlistReader::readMapFromFile(kCatalogueFile)) {}
+Fruit::Fruit(ValueMap records) : catalogue(std::move(records)) {}
 
 const Value* Fruit::recordValue(const std::string& kind, const char* key) const {
     auto found = catalogue.find(kind);

@@ -36,11 +36,13 @@ public:
     // point 1 its end (design points).
     std::vector<std::vector<engine::Vec2>> getCutPos(const std::string& kind) const;
 
+    // A catalogue of the given records, apart from the game's one (the loader checks build
+    // them from damaged and random files).
+    explicit Fruit(engine::ValueMap records);
     Fruit(const Fruit&) = delete;
     Fruit& operator=(const Fruit&) = delete;
 
 private:
-    Fruit();
 
     // The record's value under `key`; null (after a log line) when there is none.
     const engine::Value* recordValue(const std::string& kind, const char* key) const;

@@ -30,6 +30,7 @@ public:
 
     // A slider of the picture, full; nullptr when the picture cannot be read.
     static MusicSprite* create(const std::string& path);
+    using engine::Node::init;
     bool init(const std::string& path);
     ~MusicSprite() override;
 

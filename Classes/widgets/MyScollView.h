@@ -23,6 +23,7 @@ public:
     // A list with a view of width × height, autoreleased; nullptr when the scroll view cannot be
     // set up. The owning screen then sets the direction, the gap, the margins and the adapter.
     static MyScollView* create(float width, float height);
+    using engine::ScrollView::init;
     bool init(float width, float height);
     ~MyScollView() override;
 

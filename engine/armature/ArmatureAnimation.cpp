@@ -1,6 +1,7 @@
 #include "armature/ArmatureAnimation.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "armature/Armature.h"
 #include "armature/Bone.h"
@@ -105,6 +106,10 @@ void ArmatureAnimation::update(float dt) {
     // a pass that is that close to its end has ended.
     const float slack = duration * 1e-5f;
     float time = _time + step;
+    // A frame reports at most one pass end: one that jumps over whole passes (a very high frame
+    // rate, a tiny duration, a long frame after a pause) skips them, rather than looping once per
+    // pass, which would never end when a pass is a rounding error of the frame.
+    if (_loop && time >= 2 * duration) time = duration + std::fmod(time, duration);
     while (time >= duration - slack) {
         applyDisplayKeys(_time, duration);
         if (!_loop) {

@@ -2,7 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <limits>
 #include <string_view>
+
+#include "data/JsonText.h"
 
 namespace engine {
 
@@ -32,9 +36,15 @@ const json& required(const json& object, const char* key, const std::string& whe
     return *value;
 }
 
+// The most frames per second a file may ask for; the pack's skeletons run at 24.
+constexpr float kMaxFrameRate = 1000;
+
 float number(const json& value, const char* key, const std::string& where) {
     if (!value.is_number()) fail(where, inQuotes(key) + " is not a number");
-    return value.get<float>();
+    // Bones, frames and rates are floats: a larger number would become infinite.
+    double v = value.get<double>();
+    if (!(std::fabs(v) <= std::numeric_limits<float>::max())) fail(where, inQuotes(key) + " is out of range");
+    return static_cast<float>(v);
 }
 
 float optionalNumber(const json& object, const char* key, float fallback, const std::string& where) {
@@ -44,6 +54,11 @@ float optionalNumber(const json& object, const char* key, float fallback, const 
 
 int integer(const json& value, const char* key, const std::string& where) {
     if (!value.is_number_integer()) fail(where, inQuotes(key) + " is not an integer");
+    if (value.is_number_unsigned() ? value.get<unsigned long long>() > unsigned(std::numeric_limits<int>::max())
+                                   : value.get<long long>() < std::numeric_limits<int>::min() ||
+                                         value.get<long long>() > std::numeric_limits<int>::max()) {
+        fail(where, inQuotes(key) + " is out of range");
+    }
     return value.get<int>();
 }
 
@@ -158,7 +173,8 @@ std::shared_ptr<ArmatureData> readDocument(const json& doc) {
     data->name = string(required(doc, "armature", ""), "armature", "");
     if (data->name.empty()) fail("", "empty \"armature\"");
     data->frameRate = number(required(doc, "frameRate", ""), "frameRate", "");
-    if (!(data->frameRate > 0)) fail("", "\"frameRate\" must be above 0");
+    if (!(data->frameRate > 0) || data->frameRate > kMaxFrameRate)
+        fail("", "\"frameRate\" must be above 0 and at most " + std::to_string(int(kMaxFrameRate)));
     data->blendFrames = optionalNumber(doc, "blendFrames", 0, "");
     if (data->blendFrames < 0) fail("", "\"blendFrames\" is negative");
     const json& bones = array(required(doc, "bones", ""), "bones", "");
@@ -171,21 +187,9 @@ std::shared_ptr<ArmatureData> readDocument(const json& doc) {
 }  // namespace
 
 std::shared_ptr<ArmatureData> readArmatureFile(const std::string& text, std::string& error) {
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        // Parse again to learn where it broke; the first pass keeps the good path exception-free.
-        try {
-            json again = json::parse(text);
-        } catch (const json::parse_error& e) {
-            std::string what = e.what();
-            // Drop the library's "[json.exception.parse_error.101] " prefix.
-            if (size_t cut = what.find("] "); what.starts_with("[") && cut != std::string::npos) {
-                what = what.substr(cut + 2);
-            }
-            error = "malformed JSON: " + what;
-            return nullptr;
-        }
-        error = "malformed JSON";
+    json doc;
+    if (JsonFault fault = parseJsonText(text, doc, error); fault != JsonFault::None) {
+        if (fault == JsonFault::Syntax) error = "malformed JSON: " + error;
         return nullptr;
     }
     try {

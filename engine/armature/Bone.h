@@ -26,6 +26,7 @@ class Bone : public Node {
 public:
     // Used by the armature.
     static Bone* create(const BoneData& data, Armature* armature);
+    using Node::init;
     bool init(const BoneData& data, Armature* armature);
 
     Armature* getArmature() const { return _armature; }

@@ -17,9 +17,32 @@ namespace {
 // Evenly from −1 to 1, from the game-seeded generator.
 float randomMinus1To1() { return float(std::rand()) / float(RAND_MAX) * 2.0f - 1.0f; }
 
-float number(const ValueMap& dict, const char* key, float fallback) {
+// Sane bounds for what an emitter file may say, far beyond what the pack's emitters use (at most
+// 150 particles, speeds and sizes in the hundreds): more particles than this would be reserved
+// and drawn every frame, and larger numbers overflow the float arithmetic of a frame.
+constexpr float kMaxParticles = 2000;
+constexpr float kMaxMagnitude = 1e6f;
+
+// A number of the file within lo to hi: one that is not a number or lies outside is logged
+// (naming the file and the key) and replaced by the fallback or clamped.
+float checked(double v, const char* key, float fallback, const std::string& file, float lo, float hi) {
+    if (std::isnan(v)) {
+        log("ParticleSystem: \"%s\": \"%s\" is not a number; using %g", file.c_str(), key, double(fallback));
+        return fallback;
+    }
+    if (v < lo || v > hi) {
+        const float clamped = v < lo ? lo : hi;
+        log("ParticleSystem: \"%s\": \"%s\" %g is outside %g to %g; using %g", file.c_str(), key, v, double(lo),
+            double(hi), double(clamped));
+        return clamped;
+    }
+    return float(v);
+}
+
+float number(const ValueMap& dict, const char* key, float fallback, const std::string& file,
+             float lo = -kMaxMagnitude, float hi = kMaxMagnitude) {
     auto it = dict.find(key);
-    return it == dict.end() ? fallback : it->second.asFloat();
+    return it == dict.end() ? fallback : checked(it->second.asDouble(), key, fallback, file, lo, hi);
 }
 
 bool flag(const ValueMap& dict, const char* key, bool fallback) {
@@ -27,11 +50,12 @@ bool flag(const ValueMap& dict, const char* key, bool fallback) {
     return it == dict.end() ? fallback : it->second.asBool();
 }
 
-Color4F colour(const ValueMap& dict, const char* key, const Color4F& fallback) {
+Color4F colour(const ValueMap& dict, const char* key, const Color4F& fallback, const std::string& file) {
     auto it = dict.find(key);
     if (it == dict.end()) return fallback;
     const ValueVector& v = it->second.asValueVector();
-    auto at = [&v](size_t i, float f) { return i < v.size() ? v[i].asFloat() : f; };
+    // Components are 0 to 1; a variance of one may reach from -1 to 1.
+    auto at = [&](size_t i, float f) { return i < v.size() ? checked(v[i].asDouble(), key, f, file, -1, 1) : f; };
     return {at(0, fallback.r), at(1, fallback.g), at(2, fallback.b), at(3, fallback.a)};
 }
 
@@ -84,25 +108,26 @@ bool ParticleSystem::initWithDictionary(const ValueMap& dict, const std::string&
         log("ParticleSystem: \"%s\": not an emitter (no \"texture\")", name.c_str());
         return false;
     }
-    _totalParticles = std::max(0, int(number(dict, "maxParticles", 100)));
-    _life = std::max(0.0f, number(dict, "life", 1));
-    _lifeVariance = number(dict, "lifeVariance", 0);
-    _emissionRate = number(dict, "emissionRate", _life > 0 ? float(_totalParticles) / _life : 0);
-    _duration = number(dict, "duration", DURATION_INFINITY);
-    _speed = number(dict, "speed", 0);
-    _speedVariance = number(dict, "speedVariance", 0);
-    _angle = number(dict, "angle", 90);
-    _angleVariance = number(dict, "angleVariance", 0);
-    _gravity = Vec2(number(dict, "gravityX", 0), number(dict, "gravityY", 0));
-    _startSize = number(dict, "startSize", 16);
-    _startSizeVariance = number(dict, "startSizeVariance", 0);
-    _endSize = number(dict, "endSize", START_SIZE_EQUAL_TO_END_SIZE);
-    _endSizeVariance = number(dict, "endSizeVariance", 0);
-    _startColor = colour(dict, "startColor", {1, 1, 1, 1});
-    _startColorVariance = colour(dict, "startColorVariance", {0, 0, 0, 0});
-    _endColor = colour(dict, "endColor", {1, 1, 1, 0});
-    _endColorVariance = colour(dict, "endColorVariance", {0, 0, 0, 0});
-    _positionVariance = Vec2(number(dict, "positionVarianceX", 0), number(dict, "positionVarianceY", 0));
+    auto read = [&](const char* key, float fallback) { return number(dict, key, fallback, name); };
+    _totalParticles = int(number(dict, "maxParticles", 100, name, 0, kMaxParticles));
+    _life = std::max(0.0f, read("life", 1));
+    _lifeVariance = read("lifeVariance", 0);
+    _emissionRate = read("emissionRate", _life > 0 ? std::min(float(_totalParticles) / _life, kMaxMagnitude) : 0);
+    _duration = read("duration", DURATION_INFINITY);
+    _speed = read("speed", 0);
+    _speedVariance = read("speedVariance", 0);
+    _angle = read("angle", 90);
+    _angleVariance = read("angleVariance", 0);
+    _gravity = Vec2(read("gravityX", 0), read("gravityY", 0));
+    _startSize = read("startSize", 16);
+    _startSizeVariance = read("startSizeVariance", 0);
+    _endSize = read("endSize", START_SIZE_EQUAL_TO_END_SIZE);
+    _endSizeVariance = read("endSizeVariance", 0);
+    _startColor = colour(dict, "startColor", {1, 1, 1, 1}, name);
+    _startColorVariance = colour(dict, "startColorVariance", {0, 0, 0, 0}, name);
+    _endColor = colour(dict, "endColor", {1, 1, 1, 0}, name);
+    _endColorVariance = colour(dict, "endColorVariance", {0, 0, 0, 0}, name);
+    _positionVariance = Vec2(read("positionVarianceX", 0), read("positionVarianceY", 0));
     _additive = flag(dict, "additive", false);
     _autoRemoveOnFinish = flag(dict, "removeWhenDone", false);
     _particles.reserve(size_t(_totalParticles));

@@ -12,8 +12,8 @@ namespace engine {
 
 class Texture2D;
 
-// An emitter of small pictures, read from a particle property list (keys and defaults in
-// assets/README.md). It starts emitting when it is created and runs on its own per-frame update
+// An emitter of small pictures, read from a particle property list (keys, defaults and limits in
+// assets/README.md; a number beyond its limit is clamped with one log line). It starts emitting when it is created and runs on its own per-frame update
 // while on stage; randomness comes from rand(), which the game seeds. Each particle is the
 // texture scaled to the particle's width (height in proportion), centred on the particle,
 // tinted and faded by its colour and by the emitter's own colour and opacity.

@@ -28,6 +28,7 @@ public:
     // nullptr (one log line) for a size that cannot be made.
     static RenderTexture* create(int width, int height, PixelFormat format = PixelFormat::RGBA8888,
                                  DepthStencil depthStencil = DepthStencil::None);
+    using Node::init;
     bool init(int width, int height, PixelFormat format, DepthStencil depthStencil);
     ~RenderTexture() override;
 

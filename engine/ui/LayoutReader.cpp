@@ -1,11 +1,14 @@
 #include "ui/LayoutReader.h"
 
 #include <climits>
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 
 #include "base/Log.h"
+#include "data/JsonText.h"
 #include "platform/FileUtils.h"
 #include "ui/Button.h"
 #include "ui/DefaultFont.h"
@@ -90,7 +93,7 @@ public:
         if (!has(key)) return fallback;
         const Json& v = _object.at(key);
         if (!v.is_number()) fail(key, "must be a number");
-        return v.get<float>();
+        return toFloat(key, v);
     }
 
     // [a, b] of numbers.
@@ -99,7 +102,14 @@ public:
         const Json& v = _object.at(key);
         if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
             fail(key, "must be a list of two numbers");
-        return {v[0].get<float>(), v[1].get<float>()};
+        return {toFloat(key, v[0]), toFloat(key, v[1])};
+    }
+
+    // Widgets measure in floats: a larger number would become infinite.
+    float toFloat(const char* key, const Json& v) const {
+        const double d = v.get<double>();
+        if (!(std::fabs(d) <= std::numeric_limits<float>::max())) fail(key, "is out of range");
+        return static_cast<float>(d);
     }
 
     Vec2 point(const char* key, const Vec2& fallback) const {
@@ -311,13 +321,13 @@ Widget* LayoutReader::widgetFromJsonFile(const std::string& file) {
 
 Widget* LayoutReader::widgetFromJsonString(const std::string& json, const std::string& file) {
     Json document;
-    try {
-        document = Json::parse(json);
-    } catch (const Json::parse_error& e) {
-        // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." without the code.
-        std::string detail = e.what();
-        if (size_t end = detail.find("] "); detail[0] == '[' && end != std::string::npos) detail.erase(0, end + 2);
-        log("LayoutReader: \"%s\" is not valid JSON: %s", file.c_str(), detail.c_str());
+    std::string problem;
+    if (JsonFault fault = parseJsonText(json, document, problem); fault != JsonFault::None) {
+        if (fault == JsonFault::Syntax) {
+            log("LayoutReader: \"%s\" is not valid JSON: %s", file.c_str(), problem.c_str());
+        } else {
+            log("LayoutReader: \"%s\": %s", file.c_str(), problem.c_str());
+        }
         return nullptr;
     }
     try {

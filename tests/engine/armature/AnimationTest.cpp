@@ -59,6 +59,32 @@ const EventCase kEventCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Armature, MovementEvents, ::testing::ValuesIn(kEventCases));
 
+// A pass far shorter than a frame (a tiny duration, or a long frame after a pause) ends once per
+// frame; the passes the frame jumps over are skipped, not counted one by one for ever.
+TEST_F(ArmatureTest, AFrameLongerThanManyPassesEndsOnePass) {
+    ASSERT_TRUE(ArmatureDataManager::getInstance()->addArmatureFileInfo(writeFile("blink.json", R"({
+      "version": 1, "armature": "blink", "frameRate": 24, "bones": [{"name": "b"}],
+      "movements": [{"name": "tiny", "duration": 1e-30, "loop": true}]})")));
+    Armature* blink = Armature::create("blink");
+    ASSERT_NE(blink, nullptr);
+    scene->addChild(blink);
+    record(blink);
+    startRecording();
+    blink->getAnimation()->play("tiny");
+    harness.step(3);
+    EXPECT_EQ(events, (Events{"1 START tiny", "1 LOOP_COMPLETE tiny", "2 LOOP_COMPLETE tiny", "3 LOOP_COMPLETE tiny"}));
+    blink->getAnimation()->stop();
+
+    Armature* doll = addDoll();
+    record(doll);
+    doll->getAnimation()->play("cycle");
+    harness.step();
+    events.clear();
+    doll->update(10);  // one frame of ten seconds: forty six-frame cycles
+    EXPECT_EQ(events, Events{"4 LOOP_COMPLETE cycle"});
+    EXPECT_TRUE(doll->getAnimation()->isPlaying());
+}
+
 TEST_F(ArmatureTest, ACompletedMovementHoldsItsLastPose) {
     Armature* doll = addDoll();
     Bone* torso = doll->getBone("torso");

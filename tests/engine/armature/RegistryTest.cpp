@@ -51,6 +51,16 @@ const BadFile kBadFiles[] = {
      "keyframe 1: keyframes are out of order"},
     {"a movement without length", "{" HEAD ONE_BONE R"("movements": [{"name": "m", "duration": 0}]})",
      "\"duration\" must be above 0"},
+    {"a number too large for a double",
+     R"({"version": 1, "armature": "x", "frameRate": 24, "bones": [{"name": "a", "x": 1e309}], "movements": []})",
+     "\"x\" holds a number out of range (1e309)"},
+    {"a number too large for a float", "{" HEAD R"("bones": [{"name": "a", "scaleY": 1e39}], "movements": []})",
+     "bone \"a\": \"scaleY\" is out of range"},
+    {"an integer too large for an int", "{" HEAD R"("bones": [{"name": "a", "z": 4294967297}], "movements": []})",
+     "bone \"a\": \"z\" is out of range"},
+    {"a frame rate beyond any screen's",
+     R"({"version": 1, "armature": "x", "frameRate": 1e9, "bones": [], "movements": []})",
+     "\"frameRate\" must be above 0 and at most 1000"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Armature, BadSkeletonFile, ::testing::ValuesIn(kBadFiles));

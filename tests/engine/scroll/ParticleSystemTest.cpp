@@ -226,6 +226,32 @@ TEST_F(Particles, RefuseFilesThatAreNoEmitter) {
     }
 }
 
+// Counts and sizes far beyond any emitter's are clamped, and what is no number takes the default,
+// each with one line naming the file and the key; the rest of the file is read as it is.
+TEST_F(Particles, ClampNumbersOutOfRangeWithALogLineEach) {
+    harness.log().clear();
+    auto* system = ParticleSystem::create(
+        writeEmitter("wild.plist", {{"maxParticles", integer(1000000000)},
+                                    {"speed", "<real>nan</real>"},
+                                    {"gravityY", real(-1e30)},
+                                    {"startColor", "<array><real>1</real><real>5</real></array>"},
+                                    {"life", real(2)}}));
+    ASSERT_NE(system, nullptr);
+    RefPtr<ParticleSystem> keep(system);
+    EXPECT_EQ(system->getTotalParticles(), 2000);
+    EXPECT_EQ(system->getSpeed(), 0);
+    EXPECT_EQ(system->getGravity().y, -1e6f);
+    EXPECT_EQ(system->getStartColor().g, 1);
+    EXPECT_EQ(system->getLife(), 2);
+    const std::vector<std::string> lines = harness.log().texts();
+    ASSERT_EQ(lines.size(), 4u) << ::testing::PrintToString(lines);
+    const char* keys[] = {"\"maxParticles\"", "\"speed\"", "\"gravityY\"", "\"startColor\""};
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_NE(lines[i].find("wild.plist"), std::string::npos) << lines[i];
+        EXPECT_NE(lines[i].find(keys[i]), std::string::npos) << lines[i];
+    }
+}
+
 TEST_F(Particles, ReadEveryEmitterOfTheGame) {
     FileUtils::getInstance()->setSearchPaths({std::string(FROTHY_SOURCE_DIR) + "/assets/pack"});
     struct Case {

@@ -133,6 +133,7 @@ const std::string kNoSize = withChild(R"({"kind": "panel", "children": []})");
 const std::string kUnknownKind = withChild(R"({"kind": "slider"})");
 const std::string kChildrenObject = withChild(R"({"kind": "panel", "size": [1, 1], "children": {}})");
 const std::string kBadDirection = withChild(R"({"kind": "scroll", "size": [9, 9], "direction": "sideways"})");
+const std::string kHugePosition = withChild(R"({"kind": "panel", "name": "p", "size": [1, 1], "position": [1e39, 0]})");
 const std::string kBadColour = withChild(R"({"kind": "text", "color": [300, 0, 0]})");
 // Far deeper than any screen: refused, not a crash.
 std::string nested(const std::string& open, const std::string& close, int depth) {
@@ -169,7 +170,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"ColourOutOfRange", kBadColour.c_str(), "\"color\" must be"},
         BadFile{"DeepFault", kDeepFault.c_str(), "root.children[0].children[1]: \"picture\" is missing"},
         BadFile{"WidgetsNestedTooDeeply", kWidgetsTooDeep.c_str(), "widgets are nested too deeply"},
-        BadFile{"ParameterNestedTooDeeply", kParameterTooDeep.c_str(), "\"layoutParameter\" is nested too deeply"}),
+        BadFile{"ParameterNestedTooDeeply", kParameterTooDeep.c_str(), "\"layoutParameter\" is nested too deeply"},
+        BadFile{"NumberTooLargeForADouble", R"({"root": {"kind": "panel", "size": [1e400, 960]}})",
+                "\"size\" holds a number out of range (1e400)"},
+        BadFile{"NumberTooLargeForAFloat", kHugePosition.c_str(), "\"p\": \"position\" is out of range"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The game's nine layouts, with the widgets its screens look up.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/Log.h"
+#include "data/PlistReader.h"
 #include "platform/FileUtils.h"
 #include "steps/DecorationReader.h"
 
@@ -113,6 +114,30 @@ TEST(DecorationCatalogueShapes, EndIndexDecidesTheCountAndMissingKeysGiveNothing
 </dict></plist>)";
     EXPECT_EXIT(readOddCatalogue(dir), ::testing::ExitedWithCode(0), "");
     fs::remove_all(dir);
+}
+
+// Every item becomes a path and a list item: a category of billions is cut to the limit once,
+// when the catalogue is read, with one line naming the file, the category and the key.
+TEST(DecorationCatalogueShapes, AnEndIndexBeyondTheItemLimitIsLoweredOnceWithALogLine) {
+    setLogEcho(false);
+    LogCapture log;
+    DecorationReader reader(PlistReader::readMapFromString(R"(<plist version="1.0"><dict>
+  <key>cream</key><dict>
+    <key>endIndex</key><integer>2147483647</integer><key>iconPath</key><string>cream%d.png</string>
+  </dict>
+  <key>dec_btn_candy</key><dict>
+    <key>endIndex</key><integer>99</integer><key>iconPath</key><string>candy%d.png</string>
+  </dict>
+</dict></plist>)"));
+    const Strings creams = reader.getIconPath("cream");
+    ASSERT_EQ(creams.size(), size_t(DecorationReader::kMaxItems));
+    EXPECT_EQ(creams.back(), "cream99.png");
+    EXPECT_EQ(reader.getIconPath("cream").size(), creams.size());
+    EXPECT_EQ(reader.getIconPath("dec_btn_candy").size(), 100u);
+    ASSERT_EQ(log.lines().size(), 1u);
+    const std::string line = log.texts()[0];
+    for (const char* part : {"plist/decoration.plist", "\"cream\"", "\"endIndex\""})
+        EXPECT_NE(line.find(part), std::string::npos) << line;
 }
 
 }  // namespace
