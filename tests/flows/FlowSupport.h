@@ -14,14 +14,15 @@
 namespace flows {
 
 // A fresh output folder for one test, <temp>/frothy-flows-<pid>/<name>; the process's folder
-// goes with everything in it when the process ends.
+// goes with everything in it when the process ends (not when a child forked for a death test
+// ends: the parent still reads what the child wrote).
 inline std::string freshOutDir(const std::string& name) {
     static const struct Root {
-        std::filesystem::path path =
-            std::filesystem::temp_directory_path() / ("frothy-flows-" + std::to_string(::getpid()));
+        pid_t owner = ::getpid();
+        std::filesystem::path path = std::filesystem::temp_directory_path() / ("frothy-flows-" + std::to_string(owner));
         ~Root() {
             std::error_code error;
-            std::filesystem::remove_all(path, error);
+            if (::getpid() == owner) std::filesystem::remove_all(path, error);
         }
     } root;
     std::filesystem::path dir = root.path / name;
