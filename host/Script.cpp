@@ -266,6 +266,8 @@ private:
             _c.first = _w[2];
             return "";
         }
+        if (what == "no" && _w.size() > 2 && (_w[2] == "log" || _w[2] == "sound" || _w[2] == "java"))
+            return expectNone();
         if (what == "node" || what == "no") {
             _c.kind = what == "node" ? K::ExpectNode : K::ExpectNo;
             std::vector<std::string> terms(_w.begin() + 2, _w.end());
@@ -298,6 +300,23 @@ private:
             return "";
         }
         return "unknown expectation \"" + what + "\"";
+    }
+
+    // expect no log TEXT | expect no sound PATH | expect no java CLASS METHOD: none since the mark.
+    std::string expectNone() {
+        using K = Command::Kind;
+        const std::string& what = _w[2];
+        if (what == "java") {
+            _c.kind = K::ExpectNoJava;
+            if (_w.size() != 5) return "expected expect no java CLASS METHOD";
+            _c.first = _w[3];
+            _c.second = _w[4];
+            return "";
+        }
+        _c.kind = what == "log" ? K::ExpectNoLog : K::ExpectNoSound;
+        if (_w.size() < 4) return "expected expect no " + what + (what == "log" ? " TEXT" : " PATH");
+        _c.first = joined(_w, 3);
+        return "";
     }
 
     std::string file(Command::Kind kind) {

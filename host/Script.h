@@ -19,6 +19,7 @@ struct Command {
         JavaAlbum, JavaCamera, JavaMissing, Ads,
         Mark,
         ExpectScreen, ExpectNode, ExpectNo, ExpectLog, ExpectSound, ExpectJava, ExpectFile,
+        ExpectNoLog, ExpectNoSound, ExpectNoJava,
         Shot, Dump,
     };
 

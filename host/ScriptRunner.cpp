@@ -206,6 +206,14 @@ std::string ScriptRunner::execute(const Command& c) {
     case K::ExpectJava:
         return s.javaCalledSinceMark(c.first, c.second) ? ""
                                                         : "no Java call " + c.first + " " + c.second + " since the last mark";
+    case K::ExpectNoLog:
+        return s.loggedSinceMark(c.first) ? "a log line with \"" + c.first + "\" since the last mark" : "";
+    case K::ExpectNoSound:
+        return s.soundSinceMark(c.first) ? "the sound " + c.first + " played since the last mark" : "";
+    case K::ExpectNoJava:
+        return s.javaCalledSinceMark(c.first, c.second)
+                   ? "a Java call " + c.first + " " + c.second + " since the last mark"
+                   : "";
     case K::ExpectFile: {
         std::string dir = c.first == "writable" ? s.writableDir() : s.storageDir();
         std::error_code error;

@@ -1,8 +1,8 @@
 #include "steps/GameLayer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 
 #include "action/ActionEase.h"
 #include "action/ActionInstant.h"

@@ -2,11 +2,13 @@
 // armature names, movements and bones the screens play and touch, and emitters that run as long
 // as the screens expect.
 #include <algorithm>
+#include <cmath>
 
 #include "PackTest.h"
 #include "armature/Armature.h"
 #include "armature/Bone.h"
 #include "scene/ParticleSystem.h"
+#include "scene/Sprite.h"
 
 namespace packtest {
 namespace {
@@ -165,6 +167,34 @@ TEST_F(PackEmitters, LoadWithTheirTexturesAndRunAsLongAsTheScreensNeed) {
             EXPECT_GT(emitter->getDuration(), 0) << "a burst that ends by itself";
         }
     }
+}
+
+// The jar tipped over the cup (at (450, 800), turned to -100 degrees) pours from its own point
+// (45, 130); the cup stands at (200, 382.75). Every drop ends its life inside the cup's bowl,
+// where the cup's level mask is opaque, whatever its life, speed and angle within the emitter's
+// variances.
+TEST_F(PackEmitters, TheJarsStreamFallsIntoTheCup) {
+    engine::RefPtr<engine::Sprite> jar = engine::Sprite::create("image_ld/blender/blender_cup0.png");
+    engine::RefPtr<engine::ParticleSystem> stream = engine::ParticleSystem::create("particle/milkParticle2.plist");
+    Picture bowl("image_ld/cup_mask.png");
+    ASSERT_TRUE(jar && stream && bowl.ok());
+    jar->setPosition(450, 800);
+    jar->setRotation(-100);
+    const engine::Vec2 spout = jar->convertToWorldSpace({45, 130});
+    const engine::Vec2 cupCorner = engine::Vec2(200, 382.75f) - engine::Vec2(bowl.width() / 2.0f, bowl.height() / 2.0f);
+    for (float life : {stream->getLife() - stream->getLifeVariance(), stream->getLife() + stream->getLifeVariance()})
+        for (float speed : {stream->getSpeed() - stream->getSpeedVariance(), stream->getSpeed() + stream->getSpeedVariance()})
+            for (float angle : {stream->getAngle() - stream->getAngleVariance(), stream->getAngle() + stream->getAngleVariance()}) {
+                const float radians = angle * float(M_PI) / 180;
+                const engine::Vec2 end = spout + engine::Vec2(std::cos(radians), std::sin(radians)) * (speed * life) +
+                                         stream->getGravity() * (life * life / 2);
+                const engine::Vec2 in = end - cupCorner;
+                const bool inside = in.x >= 0 && in.y >= 0 && in.x < bowl.width() && in.y < bowl.height() &&
+                                    bowl.alpha(int(in.x), int(in.y)) > 13;
+                EXPECT_TRUE(inside) << "a drop of life " << life << " s, speed " << speed << ", angle " << angle
+                                    << " from the spout at (" << spout.x << ", " << spout.y << ") ends at (" << end.x
+                                    << ", " << end.y << "), outside the cup's bowl";
+            }
 }
 
 }  // namespace

@@ -315,6 +315,32 @@ TEST_F(PackLayouts, ButtonsStayClearOfWhatTheScreensPutUnderOrOverThem) {
     }
 }
 
+// Every caption, picture and button of a layout shows whole on the 640 x 960 design screen
+// (hidden ones too: the screens show them where they stand); what a scroll view holds scrolls,
+// and a surface that runs from edge to edge (the desk) goes past both sides on purpose.
+TEST_F(PackLayouts, KeepEveryWidgetWholeInsideTheDesignScreen) {
+    const Rect screen(0, 0, 640, 960);
+    for (const LayoutCase& c : layoutCases()) {
+        SCOPED_TRACE(c.file);
+        Widget* root = load(c.file);
+        if (!root) continue;
+        std::vector<Widget*> all;
+        collect(root, all);
+        for (Widget* w : all) {
+            bool scrolled = false;
+            for (engine::Node* n = w->getParent(); n; n = n->getParent())
+                scrolled = scrolled || dynamic_cast<engine::ui::ScrollView*>(n);
+            if (w == root || scrolled || kindOf(w) == Kind::Panel) continue;
+            const Rect r = designRect(w);
+            const bool across = r.getMinX() <= 0 && r.getMaxX() >= 640;
+            EXPECT_TRUE((across || (r.getMinX() >= -0.01f && r.getMaxX() <= 640.01f)) && r.getMinY() >= -0.01f &&
+                        r.getMaxY() <= 960.01f)
+                << kindName(kindOf(w)) << " " << label(w) << " at " << describe(r) << " leaves the screen "
+                << describe(screen);
+        }
+    }
+}
+
 TEST_F(PackLayouts, ShareFrameCoversNothingButItsOwnPictureInTheWindow) {
     Widget* root = load("guiRes/ablum.json");
     ASSERT_NE(root, nullptr);

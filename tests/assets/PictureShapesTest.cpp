@@ -2,6 +2,8 @@
 // that count alpha > 0.05 as inside, windows the camera or the share picture shows through,
 // pictures that must line up with each other, and hit areas that go by the alpha under a finger.
 #include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "PackTest.h"
 #include "data/PlistReader.h"
@@ -266,6 +268,37 @@ TEST_F(PackPictures, ShareFrameIsClearOverThePictureWindow) {
         expectShape({image->getTextureFile().c_str(), 0, 0, false, {{local, Alpha::Clear}, {Rect(), Alpha::Some}}});
     }
     EXPECT_EQ(frames, 1) << "the popup's frame art lies round the window";
+}
+
+// The screen backgrounds (720 x 1136 at the centre of the design screen, so that taller and
+// wider frames see no edge) carry the screen's title: on the 640 x 960 design screen it must show
+// whole, however much of the picture's border the frame cuts away.
+TEST(PackTitles, LieWholeInsideTheDesignScreen) {
+    std::vector<std::filesystem::path> manifests{std::filesystem::path(FROTHY_SOURCE_DIR) / "assets/manifest.json"};
+    const std::filesystem::path extra = std::filesystem::path(FROTHY_SOURCE_DIR) / "assets/manifest.d";
+    if (std::filesystem::is_directory(extra))
+        for (const auto& entry : std::filesystem::directory_iterator(extra)) manifests.push_back(entry.path());
+    const Rect screen(40, 88, 640, 960);  // the design screen in the picture's pixels
+    int titles = 0;
+    for (const std::filesystem::path& file : manifests) {
+        std::ifstream in(file);
+        const nlohmann::json manifest = nlohmann::json::parse(in);
+        for (const nlohmann::json& picture : manifest.value("pictures", nlohmann::json::array())) {
+            if (picture.value("size", nlohmann::json()) != nlohmann::json({720, 1136}) || !picture.contains("label"))
+                continue;
+            ++titles;
+            const std::string path = picture["path"];
+            ASSERT_TRUE(picture.contains("labelRect")) << path << " needs a label box to keep its title in place";
+            const std::vector<float> box = picture["labelRect"];
+            ASSERT_EQ(box.size(), 4u) << path;
+            const Rect title(box[0], box[1], box[2], box[3]);
+            EXPECT_TRUE(title.getMinX() >= screen.getMinX() && title.getMinY() >= screen.getMinY() &&
+                        title.getMaxX() <= screen.getMaxX() && title.getMaxY() <= screen.getMaxY())
+                << path << ": the title \"" << picture["label"].get<std::string>() << "\" in " << describe(title)
+                << " leaves the design screen " << describe(screen);
+        }
+    }
+    EXPECT_GE(titles, 5) << "home, kitchen, flavour choice, character room and beach";
 }
 
 }  // namespace

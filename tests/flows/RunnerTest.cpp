@@ -158,6 +158,35 @@ TEST(ScriptRunner, FailedExpectationsNameTheLineTheCommandAndWhatWasFound) {
     }
 }
 
+// The tap on Play logs, sounds and (once the game screen is in) calls the Java side: none of it
+// before the mark that follows it, each of it since a mark before it.
+TEST(ScriptRunner, ExpectNoFindsNoLogSoundOrJavaCallSinceTheMark) {
+    const std::string road = "mark\ntap text=Play\nuntil name=caption 2\nwait 1.2\n";
+    Verdict quiet = runTiny("expect-none",
+                            road + "mark\n"
+                                   "expect no log \"play tapped\"\n"
+                                   "expect no sound sfx/tap.mp3\n"
+                                   "expect no java com/common/jdview/Jd_glView setMultTouch\n");
+    EXPECT_TRUE(quiet.ok) << quiet.failure;
+
+    struct Case {
+        const char* command;
+        const char* found;
+    };
+    const Case cases[] = {
+        {"expect no log \"play tapped\"", "a log line with \"play tapped\" since the last mark"},
+        {"expect no sound sfx/tap.mp3", "the sound sfx/tap.mp3 played since the last mark"},
+        {"expect no java com/common/jdview/Jd_glView setMultTouch",
+         "a Java call com/common/jdview/Jd_glView setMultTouch since the last mark"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        Verdict v = runTiny("expect-none", road + c.command + "\n");
+        EXPECT_FALSE(v.ok);
+        EXPECT_EQ(v.failure, std::string("line 5: ") + c.command + ": " + c.found);
+    }
+}
+
 TEST(ScriptRunner, AlbumReportComesFromTheJavaThreadAndReachesTheGameOnItsOwnThread) {
     Verdict v = runTiny("album",
                         "tap text=Play\n"

@@ -59,6 +59,9 @@ TEST(Script, NamesTheLineTheCommandAndTheReasonOfEveryUnreadableLine) {
         {"size 640.5 960", "line 1: size 640.5 960: sizes are whole numbers of pixels"},
         {"tap text=\"open", "line 1: tap text=\"open: a double quote is not closed"},
         {"back now", "line 1: back now: takes no arguments"},
+        {"expect no log", "line 1: expect no log: expected expect no log TEXT"},
+        {"expect no java a/B", "line 1: expect no java a/B: expected expect no java CLASS METHOD"},
+        {"expect no sound", "line 1: expect no sound: expected expect no sound PATH"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> errors;
@@ -66,6 +69,30 @@ TEST(Script, NamesTheLineTheCommandAndTheReasonOfEveryUnreadableLine) {
         ASSERT_EQ(errors.size(), 1u) << c.line;
         EXPECT_EQ(errors[0], c.error);
     }
+}
+
+TEST(Script, ExpectNoTakesALogTextASoundOrAJavaCallAsWellAsAQuery) {
+    std::vector<std::string> errors;
+    std::vector<host::Command> commands = host::parseScript(
+        "expect no log \"tiny: bye\"\n"
+        "expect no log two words\n"
+        "expect no sound sfx/tap.mp3\n"
+        "expect no java com/common/alumn/AlumnAdapter openAlumn\n"
+        "expect no name=log\n",
+        errors);
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    ASSERT_EQ(commands.size(), 5u);
+    using K = host::Command::Kind;
+    EXPECT_EQ(commands[0].kind, K::ExpectNoLog);
+    EXPECT_EQ(commands[0].first, "tiny: bye");
+    EXPECT_EQ(commands[1].first, "two words");
+    EXPECT_EQ(commands[2].kind, K::ExpectNoSound);
+    EXPECT_EQ(commands[2].first, "sfx/tap.mp3");
+    EXPECT_EQ(commands[3].kind, K::ExpectNoJava);
+    EXPECT_EQ(commands[3].first, "com/common/alumn/AlumnAdapter");
+    EXPECT_EQ(commands[3].second, "openAlumn");
+    EXPECT_EQ(commands[4].kind, K::ExpectNo);
+    ASSERT_TRUE(commands[4].query);
 }
 
 TEST(Script, ReportsEveryBadLineOfAScriptWithItsOwnNumber) {

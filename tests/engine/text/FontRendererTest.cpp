@@ -6,6 +6,7 @@
 
 #include "base/Log.h"
 #include "render/FontRenderer.h"
+#include "support/TestFolder.h"
 
 using namespace engine;
 
@@ -155,13 +156,13 @@ TEST_F(FontRendererTest, NonAsciiTextRenders) {
 }
 
 TEST_F(FontRendererTest, MissingOrCorruptFontLogsOnceAndGivesNothing) {
-    const auto dir = std::filesystem::temp_directory_path();
-    const std::string corrupt = (dir / "frothy_corrupt_font.ttf").string();
+    test::TestFolder dir;
+    const std::string corrupt = dir.path("corrupt_font.ttf");
     {
         std::ofstream out(corrupt, std::ios::binary);
         out << "\x00\x01\x00\x00 not really a font";
     }
-    const std::string truncated = (dir / "frothy_truncated_font.ttf").string();
+    const std::string truncated = dir.path("truncated_font.ttf");
     {
         std::ifstream in(kFont, std::ios::binary);
         std::vector<char> bytes(2048);
@@ -178,8 +179,6 @@ TEST_F(FontRendererTest, MissingOrCorruptFontLogsOnceAndGivesNothing) {
         ASSERT_EQ(capture.lines().size(), 1u);
         EXPECT_NE(capture.lines()[0].text.find(path), std::string::npos);
     }
-    std::filesystem::remove(corrupt);
-    std::filesystem::remove(truncated);
     // A good font still works afterwards.
     EXPECT_FALSE(fonts.render("Hello", kFont, 32).empty());
 }

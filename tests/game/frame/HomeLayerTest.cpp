@@ -27,6 +27,7 @@
 #include "ui/Helper.h"
 #include "widgets/EventSprite.h"
 #include "widgets/FillMaterialModel.h"
+#include "support/TestFolder.h"
 
 using namespace engine;
 using namespace flowtest;
@@ -210,7 +211,8 @@ TEST_F(HomeScreen, BackKeyAsksToExitAndNoKeepsTheHomeScreen) {
 // tagged widgets: the screen logs what it misses and carries on.
 TEST_F(HomeScreen, MissingWidgetsBoneAndMovementsAreLoggedAndSkipped) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("frothy-home-" + std::to_string(::getpid()));
+    engine::test::TestFolder folder;
+    const fs::path dir = folder.path();
     fs::create_directories(dir / "guiRes");
     std::ofstream(dir / "guiRes/home.json")
         << R"({"version": 1, "designSize": [640, 960], "root": {"kind": "panel", "name": "root", "size": [640, 960]}})";

@@ -24,6 +24,7 @@
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
 #include "support/Harness.h"
+#include "support/TestFolder.h"
 
 using namespace engine;
 
@@ -38,15 +39,8 @@ constexpr int kJumpSteps = 50;
 class JdModelTest : public ::testing::Test {
 protected:
     JdModelTest() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        dir = std::filesystem::temp_directory_path() / ("frothy-model-" + std::to_string(::getpid())) / name;
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
         FileUtils::getInstance()->setSearchPaths({FROTHY_BINARY_DIR "/assets"});
-        FileUtils::getInstance()->setWritablePath(dir.string());
+        FileUtils::getInstance()->setWritablePath(folder.path());
         AudioEngine::destroyInstance();
         ArmatureDataManager::destroyInstance();
         for (const char* file :
@@ -62,7 +56,6 @@ protected:
         TextureCache::getInstance()->removeAllTextures();
         AudioEngine::destroyInstance();
         FileUtils::destroyInstance();
-        std::filesystem::remove_all(dir);
     }
 
     // Character `number` at `position`, tagged with its number, on stage.
@@ -100,10 +93,10 @@ protected:
         return false;
     }
 
+    test::TestFolder folder;
     test::Harness harness;
     Scene* scene = nullptr;
     Layer* screen = nullptr;
-    std::filesystem::path dir;
 };
 
 TEST_F(JdModelTest, EveryCharacterOfThePackHasTheBonesAndMovementsTheModelUses) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <numeric>
 #include <set>
 #include <vector>
@@ -22,8 +23,13 @@ TEST(RandomInt, StaysWithinItsInclusiveBoundsAndReachesBoth) {
         EXPECT_EQ(*seen.rbegin(), c.hi) << c.a << ".." << c.b;
         EXPECT_EQ(seen.size(), size_t(c.hi - c.lo + 1)) << c.a << ".." << c.b;
     }
-    // The widest range cannot overflow.
-    for (int i = 0; i < 50; ++i) (void)randomInt(INT_MIN, INT_MAX);
+    // The widest range cannot overflow: each value is INT_MIN plus the generator's number, as
+    // the range's 2^32 values leave every number of the generator as it is.
+    engine::seedRandom(11);
+    std::vector<long long> numbers;
+    for (int i = 0; i < 50; ++i) numbers.push_back(lrand48());
+    engine::seedRandom(11);
+    for (long long n : numbers) EXPECT_EQ(randomInt(INT_MIN, INT_MAX), INT_MIN + n);
 }
 
 TEST(ClampAndLerp, ClampTheFactorAndApplyTheLowerBoundFirst) {

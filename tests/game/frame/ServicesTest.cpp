@@ -59,8 +59,9 @@ TEST_F(ServicesTest, SoundPlayerReadsTheStoredVolumesWithTheirDefaults) {
     EXPECT_FLOAT_EQ(trace[1].gain, 1);
     EXPECT_FLOAT_EQ(trace[3].volume, 0.5f);
     EXPECT_TRUE(trace[4].loop);
-    ASSERT_NE(SingleTon<SoundPlayer>::getInstance(), nullptr);
-    EXPECT_EQ(SingleTon<SoundPlayer>::getInstance(), SingleTon<SoundPlayer>::getInstance());
+    // The effect plays at the stored sound volume, the music at the stored music volume.
+    EXPECT_FLOAT_EQ(trace[1].volume, 0.25f);
+    EXPECT_FLOAT_EQ(trace[4].volume, 0.5f);
 }
 
 TEST_F(ServicesTest, LoopingEffectIdsAreStoppedOnceAndResetToNone) {

@@ -12,6 +12,7 @@
 #include "platform/UserDefault.h"
 #include "render/TextureCache.h"
 #include "support/Harness.h"
+#include "support/TestFolder.h"
 
 namespace servicestest {
 
@@ -20,15 +21,8 @@ namespace servicestest {
 class ServicesTest : public ::testing::Test {
 protected:
     explicit ServicesTest(engine::Size frame = {640, 960}) : harness(frame, {640, 960}) {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        dir = std::filesystem::temp_directory_path() / ("frothy-services-" + std::to_string(::getpid())) / name;
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
         engine::FileUtils::getInstance()->setSearchPaths({FROTHY_BINARY_DIR "/assets"});
-        engine::FileUtils::getInstance()->setWritablePath(dir.string());
+        engine::FileUtils::getInstance()->setWritablePath(folder.path());
         engine::UserDefault::destroyInstance();
         engine::AudioEngine::destroyInstance();
         namespaceVb::VbVisibleRect::setupVisibleRect(frame, {640, 960});
@@ -38,11 +32,10 @@ protected:
         engine::UserDefault::destroyInstance();
         engine::AudioEngine::destroyInstance();
         engine::FileUtils::destroyInstance();
-        std::filesystem::remove_all(dir);
     }
 
     engine::test::Harness harness;
-    std::filesystem::path dir;
+    engine::test::TestFolder folder;
 };
 
 }  // namespace servicestest

@@ -19,6 +19,7 @@
 #include "java/JniHelper.h"
 #include "photo/AnimaLayer.h"
 #include "platform/UserDefault.h"
+#include "support/TestFolder.h"
 
 extern "C" void android_app_init(JNIEnv* env, jobject thiz);
 
@@ -33,10 +34,7 @@ class StartupTest : public FlowFixture {
 protected:
     void SetUp() override {
         FlowFixture::SetUp();
-        std::string writable = FROTHY_BINARY_DIR "/startup-test-writable";
-        std::filesystem::remove_all(writable);
-        std::filesystem::create_directories(writable);
-        FileUtils::getInstance()->setWritablePath(writable);
+        FileUtils::getInstance()->setWritablePath(writable.path());
         UserDefault::destroyInstance();
         ArmatureDataManager::destroyInstance();
     }
@@ -44,6 +42,9 @@ protected:
         delete Application::getInstance();
         FlowFixture::TearDown();
     }
+
+    // A folder of this test's own: ctest runs the cases side by side.
+    test::TestFolder writable;
 
     GameApp* launch(BaseScene* first) {
         android_app_init(nullptr, nullptr);
@@ -139,9 +140,11 @@ TEST_F(StartupTest, BackgroundStopsTheLoopAndTheMusicAndComingBackCoversTheScree
     app->applicationDidEnterBackground();
     EXPECT_FALSE(Director::getInstance()->isAnimating());
     EXPECT_FALSE(audio->isBackgroundMusicPlaying());
-    unsigned frames = Director::getInstance()->getTotalFrames();
-    h.step(10);  // frames come but nothing is updated or drawn
-    EXPECT_EQ(Director::getInstance()->getTotalFrames(), frames + 10);
+    // Six seconds in the background: the loading screen's five seconds do not run on.
+    h.advance(6);
+    EXPECT_EQ(control->getCurentScene(), first);
+    EXPECT_EQ(h.runningScene(), first);
+    EXPECT_EQ(findNode<AnimaLayer>(h.runningScene()), nullptr);
 
     app->applicationWillEnterForeground();
     EXPECT_TRUE(Director::getInstance()->isAnimating());
@@ -150,7 +153,11 @@ TEST_F(StartupTest, BackgroundStopsTheLoopAndTheMusicAndComingBackCoversTheScree
     h.step();
     EXPECT_TRUE(h.log().contains("loadAd"));
     first->retain();
-    h.advance(6);  // no ad: the cover goes after five seconds and the game carries on to the intro
+    // No ad comes: the cover stays up its five seconds, then goes, and the game carries on.
+    h.advance(4.9);
+    EXPECT_NE(findNode<AdsLoadingScene>(first), nullptr);
+    h.advance(1.1);
+    EXPECT_EQ(findNode<AdsLoadingScene>(first), nullptr);
     EXPECT_EQ(first->getChildrenCount(), 1u);
     EXPECT_NE(findNode<AnimaLayer>(h.runningScene()), nullptr);
     EXPECT_EQ(findNode<AdsLoadingScene>(h.runningScene()), nullptr);

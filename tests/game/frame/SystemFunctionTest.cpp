@@ -14,6 +14,7 @@
 #include "java/JniHelper.h"
 #include "render/Image.h"
 #include "support/Harness.h"
+#include "support/TestFolder.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -26,9 +27,7 @@ constexpr const char* kFailTag = "from jni";
 class SystemFunctions : public ::testing::Test {
 protected:
     void SetUp() override {
-        storage = fs::temp_directory_path() / ("frothy-sysfn-" + std::to_string(::getpid()));
-        fs::remove_all(storage);
-        fs::create_directories(storage);
+        storage = folder.path();
     }
     void TearDown() override {
         if (java) {
@@ -58,6 +57,7 @@ protected:
     }
 
     test::Harness h;
+    engine::test::TestFolder folder;
     fs::path storage;
     std::unique_ptr<JavaSide> java;
 };

@@ -24,6 +24,7 @@
 #include "scene/Sprite.h"
 #include "steps/ChooseLayer.h"
 #include "ui/Helper.h"
+#include "support/TestFolder.h"
 
 using namespace engine;
 using namespace flowtest;
@@ -61,9 +62,7 @@ protected:
     void SetUp() override {
         FlowFixture::SetUp();
         *SingleTon<SoundPlayer>::getInstance() = SoundPlayer();
-        storage = fs::temp_directory_path() / ("frothy-beach-" + std::to_string(::getpid()));
-        fs::remove_all(storage);
-        fs::create_directories(storage);
+        storage = folder.path();
         FileUtils::getInstance()->setWritablePath(storage.string() + "/");
         JavaSide::Settings settings;
         settings.storagePath = storage.string();
@@ -106,6 +105,7 @@ protected:
         return startWith(screen);
     }
 
+    engine::test::TestFolder folder;
     fs::path storage;
     std::unique_ptr<JavaSide> java;
     AnimaLayer* screen = nullptr;

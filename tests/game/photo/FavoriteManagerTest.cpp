@@ -20,6 +20,7 @@
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
 #include "support/Harness.h"
+#include "support/TestFolder.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -42,9 +43,7 @@ void touch(const fs::path& path) { std::ofstream(path) << "x"; }
 class Favorites : public ::testing::Test {
 protected:
     void SetUp() override {
-        storage = fs::temp_directory_path() / ("frothy-favorites-" + std::to_string(::getpid()));
-        fs::remove_all(storage);
-        fs::create_directories(storage);
+        storage = folder.path();
         FileUtils::getInstance()->setSearchPaths({FROTHY_BINARY_DIR "/assets"});
 
         Scene* scene = Scene::create();
@@ -96,6 +95,7 @@ protected:
     }
 
     test::Harness h;
+    engine::test::TestFolder folder;
     fs::path storage;
     std::unique_ptr<JavaSide> java;
     Layer* parent = nullptr;

@@ -150,7 +150,8 @@ TEST_F(CameraPopup, TapsBesideItsButtonsReachNothingUnderneath) {
     ui::Widget* album = find<ui::Widget>(picker, [](ui::Widget* w) { return w->getTag() == PeopleLayer::kAlbumTag; });
     ASSERT_NE(album, nullptr);
     h.tap(centreOf(album));
-    h.tap(centreOf(picker->getModel(1)->getBone("leg_l")->getDisplayRenderNode()));
+    // Character 2 stands at the back: a tap that reached it would bring it to the front.
+    h.tap(centreOf(picker->getModel(2)->getBone("leg_l")->getDisplayRenderNode()));
     h.advance(1.3);
     EXPECT_EQ(java->callLog().count(JavaAlbum::kClassName, "openAlumn"), 0u);
     EXPECT_EQ(GameData::getPeopleIndex(), (std::vector<int>{1, 2, 3}));

@@ -238,9 +238,10 @@ TEST(ChooseAdapterItems, ALowerPictureIsAnchoredAboveItsCentre) {
     const struct {
         const char* picture;
         float height;
+        float anchorY;  // 0.5 + 0.5 × (607 − height) / 607
     } cases[] = {
-        {"image_ld/choose/choose_mint.png", 607},
-        {"guiRes/studio_ui/public/btn_next.png", 100},
+        {"image_ld/choose/choose_mint.png", 607, 0.5f},
+        {"guiRes/studio_ui/public/btn_next.png", 100, 0.9176277f},
     };
     for (const auto& c : cases) {
         ChooseAdapter* adapter = ChooseAdapter::create({c.picture});
@@ -248,7 +249,7 @@ TEST(ChooseAdapterItems, ALowerPictureIsAnchoredAboveItsCentre) {
         ASSERT_NE(item, nullptr) << c.picture;
         EXPECT_FLOAT_EQ(item->getContentSize().height, c.height) << c.picture;
         EXPECT_FLOAT_EQ(item->getAnchorPoint().x, 0.5f) << c.picture;
-        EXPECT_FLOAT_EQ(item->getAnchorPoint().y, 0.5f + 0.5f * (607 - c.height) / 607) << c.picture;
+        EXPECT_NEAR(item->getAnchorPoint().y, c.anchorY, 1e-6) << c.picture;
     }
     TextureCache::getInstance()->removeAllTextures();
     FileUtils::destroyInstance();

@@ -11,6 +11,7 @@
 #include "data/PlistReader.h"
 #include "platform/FileUtils.h"
 #include "steps/DecorationReader.h"
+#include "support/TestFolder.h"
 
 using namespace engine;
 
@@ -98,7 +99,8 @@ TEST(DecorationPath, FillsOnlyTheIntegerPlaceholder) {
 TEST(DecorationCatalogueShapes, EndIndexDecidesTheCountAndMissingKeysGiveNothing) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("frothy-decoration-" + std::to_string(::getpid()));
+    engine::test::TestFolder folder;
+    const fs::path dir = folder.path();
     fs::create_directories(dir / "plist");
     std::ofstream(dir / "plist/decoration.plist") << R"(<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0"><dict>

@@ -10,6 +10,7 @@
 #include "base/Log.h"
 #include "platform/FileUtils.h"
 #include "steps/Flavor.h"
+#include "support/TestFolder.h"
 
 using namespace engine;
 
@@ -133,7 +134,8 @@ TEST_F(FlavorCatalogue, ListsAreFreshOnEveryCall) {
 TEST(FlavorCatalogueFlaws, MissingRecordsAndKeysGiveEmptyAnswers) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("frothy-flavor-" + std::to_string(::getpid()));
+    engine::test::TestFolder folder;
+    const fs::path dir = folder.path();
     fs::create_directories(dir / "plist");
     std::ofstream(dir / "plist/flavorPlist.plist") << R"(<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0"><dict>

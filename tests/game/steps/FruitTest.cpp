@@ -10,6 +10,7 @@
 #include "base/Log.h"
 #include "platform/FileUtils.h"
 #include "steps/Fruit.h"
+#include "support/TestFolder.h"
 
 using namespace engine;
 
@@ -81,7 +82,8 @@ TEST(FruitCatalogue, GivesEachKindItsPicturesDeskPointsBoardPointAndCutLines) {
 TEST(FruitCatalogueFlaws, SingleNumberPointsAndMissingRecordsAndKeys) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("frothy-fruit-" + std::to_string(::getpid()));
+    engine::test::TestFolder folder;
+    const fs::path dir = folder.path();
     fs::create_directories(dir / "plist");
     std::ofstream(dir / "plist/fruitsPist.plist") << R"(<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0"><dict>

@@ -321,8 +321,11 @@ TEST_F(MakingScreen, TheCelebrationPutsEitherFriendOnEitherSideMirrorsTheLeftOne
         EXPECT_TRUE(screen->next()->isVisible());
         EXPECT_EQ(screen->getModel(0)->getAnimation()->getCurrentMovementID(), Jd_Model_action::proud_action);
 
-        h.advance(0.75);
+        // The right friend runs in in 0.5 s, the left one in 0.7 s.
+        h.advance(0.55);
         expectAt(rightFriend, kCentre + Vec2(150, 150), "right");
+        EXPECT_LT(leftFriend->getPositionX(), kCentre.x - 150 - 1) << "the left friend is still coming";
+        h.advance(0.2);
         expectAt(leftFriend, kCentre + Vec2(-150, 150), "left");
         EXPECT_FLOAT_EQ(rightFriend->getScaleX(), 0.6f);
         EXPECT_FLOAT_EQ(leftFriend->getScaleX(), -0.6f);
