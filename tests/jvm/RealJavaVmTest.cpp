@@ -112,6 +112,7 @@ struct OlderAds : QkAdsDelegate {
 
 TEST_F(RealJavaVm, EveryAdKindIsCalledAndReportsEveryEventOnTheEngineThread) {
     host::Session& s = start();
+    s.mark();
     Heard heard;
     AdsManager* ads = AdsManager::getInstance();
     auto name = [](ADS_TYPE kind) { return std::to_string(kind - kTypeBannerAds); };
@@ -181,7 +182,11 @@ TEST_F(RealJavaVm, EveryAdKindIsCalledAndReportsEveryEventOnTheEngineThread) {
                              "AndroidAdManager removeAds"})
         EXPECT_NE(calls.find(line), std::string::npos) << line;
     EXPECT_EQ(calls.find("requestInterstitialAds 7"), std::string::npos);
-    ads->reset();
+    // The older front lets go of its object on the engine thread; the device keeps it.
+    QkAds::destroy();
+    QkAds::requestAds();
+    s.step();
+    EXPECT_TRUE(s.loggedSinceMark("AndroidAdManager::requestAds() failed!"));
 }
 
 TEST_F(RealJavaVm, MissingJavaMethodsTakeTheNotFoundPathsAndCallNothing) {
