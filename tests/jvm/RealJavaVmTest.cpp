@@ -145,6 +145,8 @@ TEST_F(RealJavaVm, EveryAdKindIsCalledAndReportsEveryEventOnTheEngineThread) {
     s.advance(0.6);
     EXPECT_FALSE(ads->isFullScreenShowing());
     for (JavaAdKind kind : kinds) s.java().clickAd(kind);
+    s.advance(0.6);
+    EXPECT_FALSE(ads->isFullScreenShowing());  // the pages of tapped banners are not full-screen ads
     // Text crosses the bridge as modified UTF-8, a strawberry outside the basic plane too.
     s.java().grantReward("\xF0\x9F\x8D\x93 coins", 5, true);
     s.java().setAdAnswer(JavaAdKind::Interstitial, JavaAdAnswer::fail("no network \xE7\xBD\x91"));
@@ -154,6 +156,12 @@ TEST_F(RealJavaVm, EveryAdKindIsCalledAndReportsEveryEventOnTheEngineThread) {
     OlderAds older(heard);
     QkAds::setAdsDelegate(&older);
     s.java().setAdAnswer(JavaAdKind::Banner, JavaAdAnswer::fill());
+    s.java().setAdAnswer(JavaAdKind::Interstitial, JavaAdAnswer::fill());
+    QkAds::requestAds();
+    QkAds::requestInterstitialAds();
+    s.step();
+    s.java().setAdAnswer(JavaAdKind::Banner, JavaAdAnswer::noFill());
+    s.java().setAdAnswer(JavaAdKind::Interstitial, JavaAdAnswer::fail("no network \xE7\xBD\x91"));
     QkAds::requestAds();
     QkAds::requestInterstitialAds(QkAds::kInterstitialCrosspromo);
     QkAds::requestInterstitialAds(static_cast<QkAds::InterstitialType>(7));
@@ -167,12 +175,13 @@ TEST_F(RealJavaVm, EveryAdKindIsCalledAndReportsEveryEventOnTheEngineThread) {
     QkAds::setAdsDelegate(nullptr);
 
     std::multiset<std::string> expected = {
-        "older banner loaded", "older interstitial failed no network \xE7\xBD\x91",
+        "older banner loaded", "older interstitial loaded", "older interstitial shown",
+        "older interstitial dismissed", "older banner failed no fill", "older interstitial failed no network \xE7\xBD\x91",
         "4 rewarded \xF0\x9F\x8D\x93 coins 5 yes", "2 failed no network \xE7\xBD\x91"};
     for (int i = 0; i < 6; ++i) {
         std::string kind = std::to_string(i);
         expected.insert({kind + " loaded", kind + " clicked"});
-        if (i >= 2 && i <= 4) expected.insert({kind + " opened", kind + " closed"});
+        expected.insert({kind + " opened", kind + " closed"});  // shown, or its page opened by the tap
     }
     EXPECT_EQ(heard.events, expected);
     EXPECT_EQ(heard.threads, std::set<std::thread::id>{std::this_thread::get_id()});
