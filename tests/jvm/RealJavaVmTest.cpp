@@ -50,10 +50,9 @@ protected:
     // Whatever a test did, the checks said nothing.
     void TearDown() override {
         session.reset();
-        for (const std::string& line : host::realVmOutput()) {
-            for (const char* fault : {"WARNING in native method", "FATAL ERROR in native method", "WARNING: JNI local refs"})
-                EXPECT_EQ(line.find(fault), std::string::npos) << line;
-        }
+        const char* faults[] = {"WARNING in native method", "FATAL ERROR in native method", "WARNING: JNI local refs"};
+        for (const std::string& line : host::realVmOutput())
+            for (const char* fault : faults) EXPECT_EQ(line.find(fault), std::string::npos) << line;
     }
 
     host::Session& start() {
@@ -176,7 +175,8 @@ TEST_F(RealJavaVm, EveryAdKindIsCalledAndReportsEveryEventOnTheEngineThread) {
 
     std::multiset<std::string> expected = {
         "older banner loaded", "older interstitial loaded", "older interstitial shown",
-        "older interstitial dismissed", "older banner failed no fill", "older interstitial failed no network \xE7\xBD\x91",
+        "older interstitial dismissed", "older banner failed no fill",
+        "older interstitial failed no network \xE7\xBD\x91",
         "4 rewarded \xF0\x9F\x8D\x93 coins 5 yes", "2 failed no network \xE7\xBD\x91"};
     for (int i = 0; i < 6; ++i) {
         std::string kind = std::to_string(i);
