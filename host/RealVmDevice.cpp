@@ -77,7 +77,8 @@ JavaVM* makeVm(std::string& error) {
     // -Xrs: the signals of the terminal stay the program's; the serial collector and the
     // first compiler tier keep the start short. The class-data archive is off: it cannot hold
     // classes of our own system class loader and would say so on every start.
-    const char* plain[] = {"-Xcheck:jni", "-Xrs", "-Xshare:off", "-XX:+UseSerialGC", "-XX:TieredStopAtLevel=1", "-Xmx256m"};
+    const char* plain[] = {"-Xcheck:jni", "-Xrs", "-Xshare:off", "-XX:+UseSerialGC",
+                           "-XX:TieredStopAtLevel=1", "-Xmx256m"};
     std::vector<JavaVMOption> options;
     for (const std::string* s : {&classPath, &deviceJar, &loader})
         options.push_back({const_cast<char*>(s->c_str()), nullptr});
@@ -266,7 +267,8 @@ private:
     // so that it never holds the VM's end up).
     JNIEnv* env() {
         void* e = nullptr;
-        if (_vm->GetEnv(&e, JNI_VERSION_1_8) == JNI_EDETACHED && _vm->AttachCurrentThreadAsDaemon(&e, nullptr) != JNI_OK)
+        if (_vm->GetEnv(&e, JNI_VERSION_1_8) == JNI_EDETACHED &&
+            _vm->AttachCurrentThreadAsDaemon(&e, nullptr) != JNI_OK)
             return nullptr;
         return static_cast<JNIEnv*>(e);
     }
@@ -337,10 +339,11 @@ private:
         std::vector<JavaCallRecord> due;
         {
             std::lock_guard<std::mutex> lock(_hooksMutex);
-            for (const JavaCallRecord& r : records)
-                if (!r.toNative && ((r.className == "com/common/jdview/Jd_glView" && r.method == "setMultTouch") ||
-                                    (r.className == "com/common/android/jni/VbSystemFunction" && r.method == "endSession")))
-                    _deferredHooks.push_back(r);
+            for (const JavaCallRecord& r : records) {
+                bool hooked = (r.className == "com/common/jdview/Jd_glView" && r.method == "setMultTouch") ||
+                              (r.className == "com/common/android/jni/VbSystemFunction" && r.method == "endSession");
+                if (hooked && !r.toNative) _deferredHooks.push_back(r);
+            }
             if (std::this_thread::get_id() != _engineThread) return;
             due.swap(_deferredHooks);
         }

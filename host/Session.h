@@ -57,9 +57,9 @@ struct SessionOptions {
     bool realJavaVm = false;
 };
 
-// The game running on this machine: the engine, the simulated Java side and the game, started
-// as on a device, plus what the host keeps of the run — the trace, the screens reached with a
-// picture of each, and the events a script can check.
+// The game running on this machine: the engine, the Java side (simulated, or on a real Java VM)
+// and the game, started as on a device, plus what the host keeps of the run — the trace, the
+// screens reached with a picture of each, and the events a script can check.
 //
 // One session at a time (the engine is process-wide). A session that ends, or a process that
 // the game ends, still writes its trace, the last screen's picture and the contact sheet.

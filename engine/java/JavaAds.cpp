@@ -195,7 +195,14 @@ bool JavaAds::autoShows() const {
     return _autoShow;
 }
 
-void JavaAds::click() { deliver(0, "Clicked"); }
+void JavaAds::click() {
+    deliver(0, "Clicked");
+    if (isFullScreen(_kind)) return;
+    // A tapped banner-like ad opens its page over the game, and closes it after the open time.
+    double seconds = answer().openSeconds;
+    deliver(0, "Expanded");
+    deliver(seconds, "Collapsed");
+}
 
 void JavaAds::reward(const std::string& item, int amount, bool success) {
     if (_kind != JavaAdKind::Rewarded) {

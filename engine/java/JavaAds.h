@@ -60,7 +60,8 @@ public:
     bool isOnScreen() const;    // a banner-like ad asked to show, loaded and visible
     bool autoShows() const;
 
-    // The player taps the ad.
+    // The player taps the ad: Clicked; a banner-like ad then opens its page (Expanded) and
+    // closes it (Collapsed) after the answer's open time.
     void click();
     // The rewarded ad grants its reward.
     void reward(const std::string& item, int amount, bool success);

@@ -50,10 +50,9 @@ protected:
     // Whatever a test did, the checks said nothing.
     void TearDown() override {
         session.reset();
-        for (const std::string& line : host::realVmOutput()) {
-            for (const char* fault : {"WARNING in native method", "FATAL ERROR in native method", "WARNING: JNI local refs"})
-                EXPECT_EQ(line.find(fault), std::string::npos) << line;
-        }
+        const char* faults[] = {"WARNING in native method", "FATAL ERROR in native method", "WARNING: JNI local refs"};
+        for (const std::string& line : host::realVmOutput())
+            for (const char* fault : faults) EXPECT_EQ(line.find(fault), std::string::npos) << line;
     }
 
     host::Session& start() {
@@ -112,6 +111,7 @@ struct OlderAds : QkAdsDelegate {
 
 TEST_F(RealJavaVm, EveryAdKindIsCalledAndReportsEveryEventOnTheEngineThread) {
     host::Session& s = start();
+    s.mark();
     Heard heard;
     AdsManager* ads = AdsManager::getInstance();
     auto name = [](ADS_TYPE kind) { return std::to_string(kind - kTypeBannerAds); };
@@ -144,6 +144,8 @@ TEST_F(RealJavaVm, EveryAdKindIsCalledAndReportsEveryEventOnTheEngineThread) {
     s.advance(0.6);
     EXPECT_FALSE(ads->isFullScreenShowing());
     for (JavaAdKind kind : kinds) s.java().clickAd(kind);
+    s.advance(0.6);
+    EXPECT_FALSE(ads->isFullScreenShowing());  // the pages of tapped banners are not full-screen ads
     // Text crosses the bridge as modified UTF-8, a strawberry outside the basic plane too.
     s.java().grantReward("\xF0\x9F\x8D\x93 coins", 5, true);
     s.java().setAdAnswer(JavaAdKind::Interstitial, JavaAdAnswer::fail("no network \xE7\xBD\x91"));
@@ -153,6 +155,12 @@ TEST_F(RealJavaVm, EveryAdKindIsCalledAndReportsEveryEventOnTheEngineThread) {
     OlderAds older(heard);
     QkAds::setAdsDelegate(&older);
     s.java().setAdAnswer(JavaAdKind::Banner, JavaAdAnswer::fill());
+    s.java().setAdAnswer(JavaAdKind::Interstitial, JavaAdAnswer::fill());
+    QkAds::requestAds();
+    QkAds::requestInterstitialAds();
+    s.step();
+    s.java().setAdAnswer(JavaAdKind::Banner, JavaAdAnswer::noFill());
+    s.java().setAdAnswer(JavaAdKind::Interstitial, JavaAdAnswer::fail("no network \xE7\xBD\x91"));
     QkAds::requestAds();
     QkAds::requestInterstitialAds(QkAds::kInterstitialCrosspromo);
     QkAds::requestInterstitialAds(static_cast<QkAds::InterstitialType>(7));
@@ -166,12 +174,14 @@ TEST_F(RealJavaVm, EveryAdKindIsCalledAndReportsEveryEventOnTheEngineThread) {
     QkAds::setAdsDelegate(nullptr);
 
     std::multiset<std::string> expected = {
-        "older banner loaded", "older interstitial failed no network \xE7\xBD\x91",
+        "older banner loaded", "older interstitial loaded", "older interstitial shown",
+        "older interstitial dismissed", "older banner failed no fill",
+        "older interstitial failed no network \xE7\xBD\x91",
         "4 rewarded \xF0\x9F\x8D\x93 coins 5 yes", "2 failed no network \xE7\xBD\x91"};
     for (int i = 0; i < 6; ++i) {
         std::string kind = std::to_string(i);
         expected.insert({kind + " loaded", kind + " clicked"});
-        if (i >= 2 && i <= 4) expected.insert({kind + " opened", kind + " closed"});
+        expected.insert({kind + " opened", kind + " closed"});  // shown, or its page opened by the tap
     }
     EXPECT_EQ(heard.events, expected);
     EXPECT_EQ(heard.threads, std::set<std::thread::id>{std::this_thread::get_id()});
@@ -181,7 +191,11 @@ TEST_F(RealJavaVm, EveryAdKindIsCalledAndReportsEveryEventOnTheEngineThread) {
                              "AndroidAdManager removeAds"})
         EXPECT_NE(calls.find(line), std::string::npos) << line;
     EXPECT_EQ(calls.find("requestInterstitialAds 7"), std::string::npos);
-    ads->reset();
+    // The older front lets go of its object on the engine thread; the device keeps it.
+    QkAds::destroy();
+    QkAds::requestAds();
+    s.step();
+    EXPECT_TRUE(s.loggedSinceMark("AndroidAdManager::requestAds() failed!"));
 }
 
 TEST_F(RealJavaVm, MissingJavaMethodsTakeTheNotFoundPathsAndCallNothing) {

@@ -102,6 +102,8 @@ TEST_F(AdsBridge, EveryKindsEventsReachTheManagerOnTheEngineThreadAsTheirOwnKind
         if (kind.java == JavaAdKind::Rewarded) java->ads(kind.java).reward("coins", 5, true);
         frame();
         std::vector<std::string> expected{"failed " + n + " no network", "loaded " + n, "clicked " + n};
+        // A tapped banner-like ad opens its page and closes it; it is not a full-screen ad.
+        if (!AdsManager::isFullScreenKind(kind.game)) expected.insert(expected.end(), {"opened " + n, "closed " + n});
         if (kind.java == JavaAdKind::Rewarded) expected.push_back("rewarded " + n + " coins 5 ok");
         if (AdsManager::isFullScreenKind(kind.game)) {
             EXPECT_TRUE(ads->showAds(kind.game));

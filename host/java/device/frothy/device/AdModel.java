@@ -148,8 +148,16 @@ public final class AdModel {
         return !fullScreen && wanted && isLoaded && visible;
     }
 
+    /** Clicked; a banner-like ad then opens its page and closes it after the open time. */
     void click() {
         deliver(0, "Clicked", clicked);
+        if (fullScreen) return;
+        double seconds;
+        synchronized (this) {
+            seconds = openSeconds;
+        }
+        deliver(0, "Expanded", expanded);
+        deliver(seconds, "Collapsed", collapsed);
     }
 
     private void load() {

@@ -107,13 +107,16 @@ public final class Device {
         advance(gameTime());
     }
 
-    /** Takes the system-function object back; returns when that has run. */
+    /** Takes the system-function object and the older ads object back; returns when that has run. */
     public static void stop() {
         VbSystemFunction system = systemFunction;
+        AndroidAdManager manager = adManager;
         if (system != null) {
             schedule(0, () -> {
                 nativeCalled("Java_com_common_android_jni_VbSystemFunction_nativeDestroy", "()V");
                 system.nativeDestroy();
+                nativeCalled("Java_com_common_android_jni_AndroidAdManager_nativeDestroy", "()V");
+                manager.nativeDestroy();
             });
         }
         advance(gameTime());
