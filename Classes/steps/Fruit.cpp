@@ -55,8 +55,9 @@ bool bound(std::vector<Vec2>& points) {
 Fruit::Fruit(ValueMap records) : catalogue(std::move(records)) {
     // The screen puts one fruit per desk point and cuts along the lines; points far off the
     // screen and fruit by the hundred are clamped here, once, with a line naming the key.
-    for (auto& [kind, record] : catalogue) {
+    for (auto& [name, record] : catalogue) {
         if (record.getType() != Value::Type::Map) continue;
+        const std::string& kind = name;
         ValueMap fields = record.asValueMap();
         bool changed = false;
         auto report = [&](const char* key, const std::string& what) {
