@@ -1,5 +1,6 @@
 #include "steps/Flavor.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "base/Log.h"
@@ -27,7 +28,23 @@ Flavor* Flavor::getInstance() {
 }
 
 // Mint until the player picks: the catalogue answers even before the flavour choice.
-Flavor::Flavor(ValueMap records) : catalogue(std::move(records)), currentFlavor(2) {}
+Flavor::Flavor(ValueMap records) : catalogue(std::move(records)), currentFlavor(2) {
+    // The pieces of the bowl spread over "distance" points into the jar; the pack spreads them
+    // over 250. A spread far beyond the screen is clamped here, once, with a line naming the key.
+    for (auto& [name, record] : catalogue) {
+        if (record.getType() != Value::Type::Map) continue;
+        ValueMap fields = record.asValueMap();
+        auto distance = fields.find("distance");
+        if (distance == fields.end()) continue;
+        const int spread = distance->second.asInt();
+        if (spread >= 0 && spread <= kMaxDistance) continue;
+        const int kept = std::clamp(spread, 0, kMaxDistance);
+        log("Flavor: %s: record \"%s\" \"distance\" %s is outside 0 to %d; using %d", kCatalogueFile, name.c_str(),
+            distance->second.asString().c_str(), kMaxDistance, kept);
+        distance->second = Value(kept);
+        record = Value(std::move(fields));
+    }
+}
 
 const Value* Flavor::recordValue(const std::string& record, const char* key) const {
     auto found = catalogue.find(record);

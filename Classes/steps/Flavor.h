@@ -32,6 +32,9 @@ public:
     static constexpr int kFlavorCount = 6;
     static constexpr int kNoFlavor = -1;
     static constexpr const char* kCatalogueFile = "plist/flavorPlist.plist";
+    // The widest spread of the bowl's pieces, in points; a wider "distance" is clamped (logged
+    // once, when the catalogue is read).
+    static constexpr int kMaxDistance = 2000;
 
     // The one catalogue, read from the file on first use.
     static Flavor* getInstance();

@@ -22,6 +22,9 @@ public:
 class Fruit {
 public:
     static constexpr const char* kCatalogueFile = "plist/fruitsPist.plist";
+    // The most fruit of a kind on the desk (the pack has three at most); points beyond 10000
+    // design points from the screen's origin are clamped. Both are logged once, when read.
+    static constexpr int kMaxFruits = 20;
 
     // The one catalogue, read from the file on first use.
     static Fruit* getInstance();

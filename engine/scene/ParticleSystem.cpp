@@ -17,10 +17,12 @@ namespace {
 // Evenly from −1 to 1, from the game-seeded generator.
 float randomMinus1To1() { return float(std::rand()) / float(RAND_MAX) * 2.0f - 1.0f; }
 
-// Sane bounds for what an emitter file may say, far beyond what the pack's emitters use (at most
-// 150 particles, speeds and sizes in the hundreds): more particles than this would be reserved
-// and drawn every frame, and larger numbers overflow the float arithmetic of a frame.
-constexpr float kMaxParticles = 2000;
+// Sane bounds for what an emitter file may say, well beyond what the pack's emitters use (at
+// most 150 particles, sizes up to 40 points, speeds and distances in the hundreds): every particle
+// is reserved up front and drawn every frame, so more or larger ones would make frames slow, and
+// larger numbers overflow the float arithmetic of a frame.
+constexpr float kMaxParticles = 500;
+constexpr float kMaxSize = 256;
 constexpr float kMaxMagnitude = 1e6f;
 
 // A number of the file within lo to hi: one that is not a number or lies outside is logged
@@ -119,10 +121,11 @@ bool ParticleSystem::initWithDictionary(const ValueMap& dict, const std::string&
     _angle = read("angle", 90);
     _angleVariance = read("angleVariance", 0);
     _gravity = Vec2(read("gravityX", 0), read("gravityY", 0));
-    _startSize = read("startSize", 16);
-    _startSizeVariance = read("startSizeVariance", 0);
-    _endSize = read("endSize", START_SIZE_EQUAL_TO_END_SIZE);
-    _endSizeVariance = read("endSizeVariance", 0);
+    auto size = [&](const char* key, float fallback) { return number(dict, key, fallback, name, -kMaxSize, kMaxSize); };
+    _startSize = size("startSize", 16);
+    _startSizeVariance = size("startSizeVariance", 0);
+    _endSize = size("endSize", START_SIZE_EQUAL_TO_END_SIZE);
+    _endSizeVariance = size("endSizeVariance", 0);
     _startColor = colour(dict, "startColor", {1, 1, 1, 1}, name);
     _startColorVariance = colour(dict, "startColorVariance", {0, 0, 0, 0}, name);
     _endColor = colour(dict, "endColor", {1, 1, 1, 0}, name);

@@ -3,45 +3,17 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
-#include <regex>
 #include <string>
 #include <vector>
 
+#include "Damage.h"
 #include "FuzzTargets.h"
 #include "base/Log.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// How a file of the pack gets damaged: cut short, overwritten with zeros, or every number in it
-// replaced by an extreme one. `mustLog`: the loader cannot take the damaged file as it is, so it
-// says so.
-struct Damage {
-    const char* name;
-    std::function<std::string(const std::string&)> apply;
-    bool mustLog;
-    bool textOnly;
-};
-
-std::string everyNumber(const std::string& text, const char* number) {
-    static const std::regex numbers(R"(-?\b[0-9]+(\.[0-9]+)?([eE][-+]?[0-9]+)?\b)");
-    return std::regex_replace(text, numbers, number);
-}
-
-const Damage kDamages[] = {
-    {"cut in half", [](const std::string& s) { return s.substr(0, s.size() / 2); }, true, false},
-    {"cut to 16 bytes", [](const std::string& s) { return s.substr(0, 16); }, true, false},
-    {"zero-filled", [](const std::string& s) { return std::string(s.size(), '\0'); }, true, false},
-    {"numbers too large for a double", [](const std::string& s) { return everyNumber(s, "1e309"); }, true, true},
-    {"numbers in the billions", [](const std::string& s) { return everyNumber(s, "1000000000"); }, false, true},
-    {"numbers at the largest int", [](const std::string& s) { return everyNumber(s, "2147483647"); }, false, true},
-    {"numbers all -1", [](const std::string& s) { return everyNumber(s, "-1"); }, false, true},
-    {"numbers all 0", [](const std::string& s) { return everyNumber(s, "0"); }, false, true},
-    {"numbers tiny", [](const std::string& s) { return everyNumber(s, "1e-30"); }, false, true},
-};
 
 std::string contentOf(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -81,15 +53,14 @@ TEST_P(DamagedPack, DegradesWithALogLine) {
     ASSERT_FALSE(files.empty()) << "no file of the pack for " << target.name;
     for (const fs::path& file : files) {
         const std::string original = contentOf(file);
-        for (const Damage& damage : kDamages) {
+        for (const damage::Damage& damage : damage::all()) {
             if (damage.textOnly && !text) continue;
             SCOPED_TRACE(file.filename().string() + ", " + damage.name);
             const std::string damaged = damage.apply(original);
             if (damaged == original) continue;
             engine::LogCapture log;
             EXPECT_EQ(target.load(reinterpret_cast<const uint8_t*>(damaged.data()), damaged.size()), 0);
-            const bool cut = damage.name[0] == 'c';
-            if (damage.mustLog && !(cut && linesStandAlone)) {
+            if (damage.mustLog && !(damage.cut && linesStandAlone)) {
                 EXPECT_FALSE(log.lines().empty());
             }
         }

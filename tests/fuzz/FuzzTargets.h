@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,5 +36,8 @@ struct Target {
 };
 
 const std::vector<Target>& targets();
+
+// Test output names the target rather than its bytes.
+inline void PrintTo(const Target& target, std::ostream* os) { *os << target.name; }
 
 }  // namespace fuzz

@@ -234,18 +234,20 @@ TEST_F(Particles, ClampNumbersOutOfRangeWithALogLineEach) {
         writeEmitter("wild.plist", {{"maxParticles", integer(1000000000)},
                                     {"speed", "<real>nan</real>"},
                                     {"gravityY", real(-1e30)},
+                                    {"startSize", real(5000)},
                                     {"startColor", "<array><real>1</real><real>5</real></array>"},
                                     {"life", real(2)}}));
     ASSERT_NE(system, nullptr);
     RefPtr<ParticleSystem> keep(system);
-    EXPECT_EQ(system->getTotalParticles(), 2000);
+    EXPECT_EQ(system->getTotalParticles(), 500);
     EXPECT_EQ(system->getSpeed(), 0);
     EXPECT_EQ(system->getGravity().y, -1e6f);
+    EXPECT_EQ(system->getStartSize(), 256);
     EXPECT_EQ(system->getStartColor().g, 1);
     EXPECT_EQ(system->getLife(), 2);
     const std::vector<std::string> lines = harness.log().texts();
-    ASSERT_EQ(lines.size(), 4u) << ::testing::PrintToString(lines);
-    const char* keys[] = {"\"maxParticles\"", "\"speed\"", "\"gravityY\"", "\"startColor\""};
+    ASSERT_EQ(lines.size(), 5u) << ::testing::PrintToString(lines);
+    const char* keys[] = {"\"maxParticles\"", "\"speed\"", "\"gravityY\"", "\"startSize\"", "\"startColor\""};
     for (size_t i = 0; i < lines.size(); ++i) {
         EXPECT_NE(lines[i].find("wild.plist"), std::string::npos) << lines[i];
         EXPECT_NE(lines[i].find(keys[i]), std::string::npos) << lines[i];

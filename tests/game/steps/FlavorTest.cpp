@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/Log.h"
+#include "data/PlistReader.h"
 #include "platform/FileUtils.h"
 #include "steps/Flavor.h"
 #include "support/TestFolder.h"
@@ -146,6 +147,24 @@ TEST(FlavorCatalogueFlaws, MissingRecordsAndKeysGiveEmptyAnswers) {
 </dict></plist>)";
     EXPECT_EXIT(readFlawedCatalogue(dir), ::testing::ExitedWithCode(0), "");
     fs::remove_all(dir);
+}
+
+// The bowl's pieces spread over "distance" points: a spread far beyond the screen is clamped once,
+// when the catalogue is read, with a line naming the record and the key.
+TEST(FlavorCatalogueFlaws, AFarSpreadIsClampedWithALogLine) {
+    setLogEcho(false);
+    LogCapture log;
+    Flavor flavors(PlistReader::readMapFromString(R"(<plist version="1.0"><dict>
+  <key>vanilla</key><dict><key>distance</key><integer>1000000000</integer></dict>
+  <key>strawberry</key><dict><key>distance</key><integer>250</integer></dict>
+</dict></plist>)"));
+    flavors.setFlavor(0);
+    EXPECT_EQ(flavors.getDistance(), Flavor::kMaxDistance);
+    flavors.setFlavor(1);
+    EXPECT_EQ(flavors.getDistance(), 250);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.texts()[0].find("plist/flavorPlist.plist: record \"vanilla\" \"distance\""), std::string::npos)
+        << log.texts()[0];
 }
 
 }  // namespace

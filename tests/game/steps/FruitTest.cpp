@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/Log.h"
+#include "data/PlistReader.h"
 #include "platform/FileUtils.h"
 #include "steps/Fruit.h"
 #include "support/TestFolder.h"
@@ -95,6 +96,34 @@ TEST(FruitCatalogueFlaws, SingleNumberPointsAndMissingRecordsAndKeys) {
 </dict></plist>)";
     EXPECT_EXIT(readOddCatalogue(dir), ::testing::ExitedWithCode(0), "");
     fs::remove_all(dir);
+}
+
+// The screen puts one fruit per desk point: points far off the screen and fruit by the hundred
+// are clamped once, when the catalogue is read, with a line naming the record and the key.
+TEST(FruitCatalogueFlaws, FarPointsAndTooManyFruitAreClampedWithALogLineEach) {
+    setLogEcho(false);
+    LogCapture log;
+    std::string crowd;
+    for (int i = 0; i < 30; ++i) crowd += std::to_string(i) + ",470;";
+    Fruit fruit(PlistReader::readMapFromString(R"(<plist version="1.0"><dict>
+  <key>apple</key><dict>
+    <key>ondeskPos</key><string>)" + crowd + R"(</string>
+    <key>onBoardPos</key><string>1e9,nan</string>
+    <key>cutPos</key><array><string>10,342;-1e30,202</string><string>5,5;6,6</string></array>
+  </dict>
+</dict></plist>)"));
+    const Points desk = fruit.getOndeskPos(FruitType::typeApple);
+    ASSERT_EQ(desk.size(), size_t(Fruit::kMaxFruits));
+    EXPECT_EQ(desk.back(), Vec2(19, 470));
+    EXPECT_EQ(fruit.getOnBoardPos(FruitType::typeApple), Vec2(10000, 0));
+    EXPECT_EQ(fruit.getCutPos(FruitType::typeApple), (Lines{{{10, 342}, {-10000, 202}}, {{5, 5}, {6, 6}}}));
+    const std::vector<std::string> lines = log.texts();
+    ASSERT_EQ(lines.size(), 3u) << ::testing::PrintToString(lines);
+    const char* keys[] = {"\"ondeskPos\"", "\"onBoardPos\"", "\"cutPos\""};
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_NE(lines[i].find("plist/fruitsPist.plist: record \"apple\""), std::string::npos) << lines[i];
+        EXPECT_NE(lines[i].find(keys[i]), std::string::npos) << lines[i];
+    }
 }
 
 }  // namespace
