@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     if (mode == "play") return host::playInWindow(options, quitAfter);
     if (mode == "monkey") {
         // Smaller frames play faster; the design screen is shown whole as at 640 × 960.
-        if (!sizeGiven) options.frameSize = engine::Size(320, 480);
+        if (!sizeGiven) options.frameSize = engine::Size(160, 240);
         monkey.seed = options.seed.value_or(1);
         options.seed.reset();
         monkey.roadScript = FROTHY_DEMO_SCRIPT;
