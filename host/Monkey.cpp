@@ -169,7 +169,9 @@ private:
     // From a target to anywhere, to another target or a little way off, in a straight line.
     void dragTarget() {
         Vec2 from = onTarget();
-        Vec2 to = chance(0.4) ? onTarget() : chance(0.5) ? anywhere() : from + Vec2(float(real(-150, 150)), float(real(-150, 150)));
+        Vec2 to = chance(0.4)   ? onTarget()
+                  : chance(0.5) ? anywhere()
+                                : from + Vec2(float(real(-150, 150)), float(real(-150, 150)));
         int frames = between(4, 40);
         driver().touchDown(0, from);
         for (int i = 1; i <= frames; ++i) {
@@ -494,7 +496,7 @@ private:
                 int status = 0;
                 pid_t r = ::waitpid(s.pid, &status, WNOHANG);
                 if (r == s.pid) {
-                    readLines(s, true);
+                    readLines(s);
                     if (!ended(s, status)) return 2;
                     continue;
                 }
@@ -542,7 +544,8 @@ private:
         return true;
     }
 
-    void readLines(Stream& s, bool toTheEnd = false) {
+    // What the game has written so far; once it has ended, everything it wrote.
+    void readLines(Stream& s) {
         char buffer[4096];
         for (;;) {
             ssize_t n = ::read(s.fd, buffer, sizeof buffer);
@@ -551,10 +554,6 @@ private:
                 continue;
             }
             if (n < 0 && errno == EINTR) continue;
-            if (n < 0 && errno == EAGAIN && toTheEnd) {
-                // The game has ended: whatever it wrote is in the pipe already.
-                break;
-            }
             break;
         }
         size_t newline;
@@ -613,7 +612,9 @@ private:
                                                   : "exit code " + std::to_string(WEXITSTATUS(status));
             record(s, "crash", how, event);
         }
-        s.next = std::max(s.next, event + 1);
+        // A game that ended before its first event (on the road to its screen) still moves the
+        // stream on, so that one fault there cannot end every game of the stream.
+        s.next = std::max(s.next + 1, event + 1);
         s.done = s.next >= s.events;
         return true;
     }

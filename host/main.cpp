@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
     if (argc < 2) return usage(nullptr);
     std::string mode = argv[1];
     if (mode == "-h" || mode == "--help") return usage(nullptr), 0;
-    if (mode != "demo" && mode != "run" && mode != "play" && mode != "monkey") return usage(("unknown front end " + mode).c_str());
+    if (mode != "demo" && mode != "run" && mode != "play" && mode != "monkey")
+        return usage(("unknown front end " + mode).c_str());
 
     host::SessionOptions options;
     options.outDir = "out/" + mode;
