@@ -431,4 +431,13 @@ void EventDispatcher::setMultipleTouchEnabled(bool enabled) { _impl->multipleTou
 bool EventDispatcher::isMultipleTouchEnabled() const { return _impl->multipleTouch; }
 size_t EventDispatcher::getActiveTouchCount() const { return _impl->fingers.size(); }
 
+bool EventDispatcher::hasTouchListener(const Node* node) const {
+    auto it = _impl->byNode.find(const_cast<Node*>(node));
+    if (it == _impl->byNode.end()) return false;
+    return std::any_of(it->second.begin(), it->second.end(), [](const EventListener* listener) {
+        return listener->getType() == EventListener::Type::TouchOneByOne && listener->isEnabled() &&
+               !listener->isPaused();
+    });
+}
+
 }  // namespace engine

@@ -76,6 +76,9 @@ public:
     bool isMultipleTouchEnabled() const;
     // Fingers currently down (including ignored ones).
     size_t getActiveTouchCount() const;
+    // Whether a finger on the node can reach it: a touch listener is registered for the node at
+    // scene-graph priority, enabled and not paused. For tools that look for what can be touched.
+    bool hasTouchListener(const Node* node) const;
 
 private:
     struct Impl;

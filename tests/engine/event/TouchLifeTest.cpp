@@ -112,14 +112,17 @@ TEST_F(Registration, ListenersOfANodeOffStageGetNothingUntilItEnters) {
     listen(node, true);
     tap();
     EXPECT_EQ(takeHeard(), "");
+    EXPECT_FALSE(dispatcher->hasTouchListener(node));  // what a tool looking for targets sees
 
     scene->addChild(node);
     tap();
     EXPECT_EQ(takeHeard(), "sprite began, sprite ended");
+    EXPECT_TRUE(dispatcher->hasTouchListener(node));
 
     node->pause();
     tap();
     EXPECT_EQ(takeHeard(), "");
+    EXPECT_FALSE(dispatcher->hasTouchListener(node));
     node->resume();
 
     node->removeFromParentAndCleanup(false);
