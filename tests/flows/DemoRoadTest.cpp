@@ -153,6 +153,11 @@ class DemoRoadShape : public testing::TestWithParam<engine::Size> {};
 TEST_P(DemoRoadShape, TravelsToItsEnd) {
     if (!dlsym(RTLD_DEFAULT, "android_app_init")) GTEST_SKIP() << "the game is not linked in yet";
     const engine::Size size = GetParam();
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // Five times the pixels of the design screen: minutes of compositing that the sanitizers do
+    // not look into, while the same code runs under them on the other shapes.
+    if (size.width * size.height > 2e6f) GTEST_SKIP() << "the largest frame runs in the default preset";
+#endif
     host::SessionOptions options;
     options.outDir = flows::freshOutDir("demo-" + std::to_string(int(size.width)) + "x" + std::to_string(int(size.height)));
     options.assetDir = std::string(FROTHY_BINARY_DIR) + "/assets";
