@@ -13,13 +13,14 @@
 // road's failure is only where the game ends today and the program exits 0. Any other failure
 // exits 1.
 //
-// Without --size it times the road at 640 × 960 and at 1536 × 2048 (each in a process of its
-// own) and then runs the demo's drink 20 times over at 640 × 960, printing the resident memory
-// at the start and at the end of that run. The 640 × 960 road's frame times are drawn as a chart
-// into DIR/road.png (one dot a frame, the screens' names along the top, the 16.7 ms and 8 ms
-// lines), the other sizes' into DIR/road-WxH.png.
+// Without --size or --drinks it times the road at 640 × 960 and at 1536 × 2048 (each in a
+// process of its own, with a folder of its own under DIR) and then runs the demo's drink 20
+// times over at 640 × 960, printing the resident memory at the start and at the end of that run.
+// A timed road's frame times are drawn as a chart (one dot a frame, the screens' names along the
+// top, the 16.7 ms and 8 ms lines) into the --chart file: DIR/road.png for 640 × 960,
+// DIR/road-1536x2048.png for the tablet.
 //
-//   road_bench [--out DIR] [--script FILE] [--size W H] [--drinks N]
+//   road_bench [--out DIR] [--script FILE] [--size W H] [--drinks N] [--chart FILE]
 //   (--benchmark_* options are ignored)
 #include <unistd.h>
 
@@ -264,6 +265,7 @@ int main(int argc, char** argv) {
     options.screenPictures = false;
     bool sized = false;
     int drinks = 0;
+    std::string chart;
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
         if (option.rfind("--benchmark_", 0) == 0) continue;  // meant for the other benchmarks of the run
@@ -274,13 +276,18 @@ int main(int argc, char** argv) {
             i += 2;
             sized = true;
         } else if (option == "--drinks" && i + 1 < argc) drinks = std::max(1, std::stoi(argv[++i]));
+        else if (option == "--chart" && i + 1 < argc) chart = argv[++i];
         else return usage("unknown option " + option);
     }
     if (!sized && drinks == 0) {
         // Each run in a process of its own, so that none inherits another's memory or caches.
-        std::string self = std::string("'") + argv[0] + "' --out '" + options.outDir + "' --script '" + scriptPath + "'";
+        const std::string self = std::string("'") + argv[0] + "' --script '" + scriptPath + "'";
+        const std::string dir = options.outDir;
         int failed = 0;
-        for (const char* run : {" --size 640 960", " --size 1536 2048", " --drinks 20"}) {
+        for (const std::string& run : {" --size 640 960 --out '" + dir + "/640x960' --chart '" + dir + "/road.png'",
+                                      " --size 1536 2048 --out '" + dir + "/1536x2048' --chart '" + dir +
+                                          "/road-1536x2048.png'",
+                                      " --drinks 20 --out '" + dir + "/drinks'"}) {
             std::fflush(stdout);
             failed |= std::system((self + run).c_str()) != 0;
         }
@@ -352,9 +359,7 @@ int main(int argc, char** argv) {
                     drinks);
     } else {
         const int w = int(options.frameSize.width), h = int(options.frameSize.height);
-        std::string chart = options.outDir + (w == 640 && h == 960 ? std::string("/road.png")
-                                                                   : "/road-" + std::to_string(w) + "x" +
-                                                                         std::to_string(h) + ".png");
+        if (chart.empty()) chart = options.outDir + "/frames.png";
         char title[96];
         std::snprintf(title, sizeof title, "frame times along the demo road, %d x %d", w, h);
         if (drawChart(*session, chart, title)) std::printf("chart: %s\n", chart.c_str());
