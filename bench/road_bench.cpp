@@ -236,7 +236,9 @@ bool drawChart(const Session& session, const std::string& path, const std::strin
         const float x = xOf(v.entered);
         renderer->fillRect(Rect(x, kBottom, 1, plotH + float(12 + 22 * (row % 3))), AffineTransform::identity(),
                            Color4B(160, 160, 200, 255));
-        text(v.name, x + 3, kH - kTop + 14 + 22 * (row % 3), 13, Color3B(40, 40, 120), Vec2(0, 0));
+        const bool nearEnd = x > kW - 160;  // names at the right edge end at their line
+        text(v.name, nearEnd ? x - 3 : x + 3, kH - kTop + 14 + 22 * (row % 3), 13, Color3B(40, 40, 120),
+             Vec2(nearEnd ? 1 : 0, 0));
         ++row;
         for (size_t i = 0; i < v.frameSeconds.size(); ++i) {
             const double ms = v.frameSeconds[i] * 1000;

@@ -15,6 +15,14 @@
 
 namespace {
 
+#if defined(__SANITIZE_THREAD__)
+// Under the thread sanitizer the game runs many times slower: the road goes as far as the
+// flavour choice, which has had the intro, the photo screens and their pictures decoded ahead.
+constexpr bool kWholeRoad = false;
+#else
+constexpr bool kWholeRoad = true;
+#endif
+
 using engine::RefPtr;
 using engine::RenderTarget;
 using engine::Renderer;
@@ -82,6 +90,12 @@ TEST(DemoRoad, TravelsFromStartUpToItsEndAndLeavesAPictureOfEveryScreen) {
     std::ostringstream report;
     options.report = &report;
     std::vector<host::Command> commands = demoScript();
+    if (!kWholeRoad) {
+        auto flavours = std::find_if(commands.begin(), commands.end(),
+                                     [](const host::Command& c) { return c.text == "expect screen ChooseLayer"; });
+        ASSERT_NE(flavours, commands.end());
+        commands.erase(flavours + 1, commands.end());
+    }
     host::ScriptRunner runner(options);
     host::Command start;
     start.text = "start";
@@ -96,7 +110,7 @@ TEST(DemoRoad, TravelsFromStartUpToItsEndAndLeavesAPictureOfEveryScreen) {
     engine::AutoreleasePool::getInstance()->clear();
     ASSERT_TRUE(ok) << failure << report.str();
     // Every screen of the road, drawn in bands, is the frame drawn in one.
-    EXPECT_GT(bands.compared, 100);
+    EXPECT_GT(bands.compared, kWholeRoad ? 100 : 20);
     EXPECT_TRUE(bands.differing.empty()) << "first differing screen: " << bands.differing.front();
 
     std::string trace = flows::readFile(options.outDir + "/trace.txt");
@@ -126,6 +140,7 @@ TEST(DemoRoad, TravelsFromStartUpToItsEndAndLeavesAPictureOfEveryScreen) {
     EXPECT_TRUE(std::filesystem::exists(options.outDir + "/road.png"));
     EXPECT_TRUE(std::filesystem::exists(options.outDir + "/screens/01-LoadingLayer.png"));
 
+    if (!kWholeRoad) return;
     // From the character screen the road makes a whole drink, screen after screen in the order
     // a player meets them, up to the closing beach scene after the drinking, whose Next starts
     // the next drink with the flavour choice.
@@ -153,9 +168,10 @@ class DemoRoadShape : public testing::TestWithParam<engine::Size> {};
 TEST_P(DemoRoadShape, TravelsToItsEnd) {
     if (!dlsym(RTLD_DEFAULT, "android_app_init")) GTEST_SKIP() << "the game is not linked in yet";
     const engine::Size size = GetParam();
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    // Five times the pixels of the design screen: minutes of compositing that the sanitizers do
-    // not look into, while the same code runs under them on the other shapes.
+    if (!kWholeRoad) GTEST_SKIP() << "the whole road runs in the default and address-sanitizer presets";
+#if defined(__SANITIZE_ADDRESS__)
+    // Five times the pixels of the design screen: minutes of compositing that the sanitizer does
+    // not look into, while the same code runs under it on the other shapes.
     if (size.width * size.height > 2e6f) GTEST_SKIP() << "the largest frame runs in the default preset";
 #endif
     host::SessionOptions options;
