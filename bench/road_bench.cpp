@@ -346,7 +346,15 @@ int main(int argc, char** argv) {
         timer.launched(launch - (first.empty() ? 0 : first.front()));
     }
     timerForLog = &timer;
-    session->driver().setStepTimer([&timer](FrameDriver::Step step, double seconds) { timer.onStep(step, seconds); });
+    // The resident memory each time a drink starts (the flavour choice comes in).
+    std::vector<double> residentPerDrink;
+    size_t visitsSeen = session->road().size();
+    session->driver().setStepTimer([&](FrameDriver::Step step, double seconds) {
+        timer.onStep(step, seconds);
+        if (session->road().size() == visitsSeen) return;
+        visitsSeen = session->road().size();
+        if (drinks > 1 && session->road().back().name == "ChooseLayer") residentPerDrink.push_back(residentMegabytes());
+    });
     const double residentAtStart = residentMegabytes();
     auto roadStarted = Clock::now();
     if (ok) ok = runner.run(std::vector<Command>(setup, commands.end()));
@@ -359,6 +367,9 @@ int main(int argc, char** argv) {
     if (drinks > 1) {
         std::printf("resident memory: %.1f MB at the start, %.1f MB after %d drinks\n", residentAtStart, residentAtEnd,
                     drinks);
+        std::printf("resident memory at each flavour choice (MB):");
+        for (double mb : residentPerDrink) std::printf(" %.0f", mb);
+        std::printf("\n");
     } else {
         const int w = int(options.frameSize.width), h = int(options.frameSize.height);
         if (chart.empty()) chart = options.outDir + "/frames.png";
