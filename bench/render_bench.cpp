@@ -1,6 +1,7 @@
 // Time to run and draw one frame of a busy screen at 640 × 960: a full-screen background,
 // 40 pictures of 100 to 300 points with soft alpha edges (some turned, faded or tinted), one
 // picture seen through a cup-shaped mask and one caption. A 60 fps frame has 16.7 ms.
+// The argument is the number of bands the frame is played back in (0: one per worker).
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 #include "director/View.h"
 #include "render/Image.h"
 #include "render/RenderTarget.h"
+#include "render/Renderer.h"
 #include "render/Texture2D.h"
 #include "scene/ClippingNode.h"
 #include "scene/Label.h"
@@ -109,6 +111,7 @@ Scene* busyScreen() {
 
 void BM_BusyScreenFrame(benchmark::State& state) {
     setLogEcho(false);
+    Renderer::getInstance()->setBandCount(int(state.range(0)));
     Director* director = Director::getInstance();
     director->reset();
     View* view = View::create("bench");
@@ -128,10 +131,11 @@ void BM_BusyScreenFrame(benchmark::State& state) {
 
     director->reset();
     AutoreleasePool::getInstance()->clear();
+    Renderer::getInstance()->setBandCount(0);
 }
 
 }  // namespace
 
-BENCHMARK(BM_BusyScreenFrame)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BusyScreenFrame)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

@@ -1,5 +1,6 @@
 #include "Script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -101,7 +102,7 @@ public:
         if (verb == "until") return until();
         if (verb == "tap") return pointOrQuery(K::Tap, 0, "X Y or QUERY");
         if (verb == "hold") return pointOrQuery(K::Hold, 1, "X Y S or QUERY S");
-        if (verb == "drag") return pointOrQuery(K::Drag, 3, "X1 Y1 X2 Y2 S or QUERY X2 Y2 S");
+        if (verb == "drag") return pointOrQuery(K::Drag, 3, "X1 Y1 X2 Y2 S, QUERY X2 Y2 S or QUERY QUERY S");
         if (verb == "down") return finger(K::Down, 2);
         if (verb == "move") return finger(K::Move, 2);
         if (verb == "up") return finger(K::Up, 2);
@@ -160,15 +161,32 @@ private:
         return "";
     }
 
-    // The query terms from word 1 on; returns the index of the first word after them.
-    std::string query(size_t& next) {
+    // The query terms from word `next` on (word 1 unless told), with the aim terms dx= and dy=
+    // taken out into `aim`; `next` ends at the first word after them. With `stopAtRepeat`
+    // the terms end before a key that is already among them: there the next query begins.
+    std::string query(size_t& next, std::optional<NodeQuery>& out, Command::Aim& aim, bool stopAtRepeat = false,
+                      size_t from = 1) {
         std::vector<std::string> terms;
-        next = 1;
-        while (next < _w.size() && _w[next].find('=') != std::string::npos) terms.push_back(_w[next++]);
+        std::vector<std::string> keys;
+        next = from;
+        while (next < _w.size() && _w[next].find('=') != std::string::npos) {
+            const std::string key = _w[next].substr(0, _w[next].find('='));
+            if (stopAtRepeat && std::find(keys.begin(), keys.end(), key) != keys.end()) break;
+            keys.push_back(key);
+            if (key == "dx" || key == "dy") {
+                double v = 0;
+                if (!toNumber(_w[next].substr(3), v)) return "\"" + _w[next] + "\" is not a number of points";
+                (key == "dx" ? aim.dx : aim.dy) = v;
+            } else {
+                terms.push_back(_w[next]);
+            }
+            ++next;
+        }
         std::string error;
-        _c.query = NodeQuery::parse(terms, error);
-        return _c.query ? "" : error;
+        out = NodeQuery::parse(terms, error);
+        return out ? "" : error;
     }
+    std::string query(size_t& next) { return query(next, _c.query, _c.aim); }
 
     std::string until() {
         _c.kind = Command::Kind::Until;
@@ -183,24 +201,41 @@ private:
     }
 
     // X Y and `extra` more numbers, or QUERY (the node stands for X Y) and the `extra` numbers.
-    // The last of the extra numbers, if any, is a time.
+    // The last of the extra numbers, if any, is a time. A drag may also go from one node onto
+    // another: QUERY QUERY S.
     std::string pointOrQuery(Command::Kind kind, size_t extra, const char* usage) {
         _c.kind = kind;
         size_t from = 1, want = 2 + extra;
         if (_w.size() > 1 && _w[1].find('=') != std::string::npos) {
-            if (std::string e = query(from); !e.empty()) return e;
+            if (std::string e = query(from, _c.query, _c.aim, kind == Command::Kind::Drag); !e.empty()) return e;
             want = extra;
+            // A second query begins at a key the first already has, or after the word "to".
+            const bool to = from < _w.size() && _w[from] == "to";
+            if (kind == Command::Kind::Drag && (to || (from < _w.size() && _w[from].find('=') != std::string::npos))) {
+                if (std::string e = query(from, _c.target, _c.targetAim, false, from + (to ? 1 : 0)); !e.empty())
+                    return e;
+                want = 1;
+            }
         }
         std::string e = numbers(kind, want, want, usage, from);
         if (!e.empty() || extra == 0) return e;
         return nonNegative(_c.numbers.size() - 1);
     }
 
+    // F, F X Y, or F QUERY (the node stands for X Y).
     std::string finger(Command::Kind kind, size_t coordinates) {
         _c.kind = kind;
-        std::string usage = coordinates ? "F X Y" : "F";
-        std::string e = numbers(kind, 1 + coordinates, 1 + coordinates, usage.c_str());
-        if (!e.empty()) return e;
+        std::string usage = coordinates ? "F X Y or F QUERY" : "F";
+        if (coordinates && _w.size() > 2 && _w[2].find('=') != std::string::npos) {
+            size_t next = 2;
+            if (std::string e = query(next, _c.query, _c.aim, false, 2); !e.empty()) return e;
+            if (next != _w.size()) return "expected " + usage;
+            double f = 0;
+            if (!toNumber(_w[1], f)) return "\"" + _w[1] + "\" is not a number";
+            _c.numbers.push_back(f);
+        } else if (std::string e = numbers(kind, 1 + coordinates, 1 + coordinates, usage.c_str()); !e.empty()) {
+            return e;
+        }
         double f = _c.numbers.front();
         if (f < 1 || f > 10 || f != std::floor(f)) return "fingers are numbered 1 to 10";
         _c.finger = int(f);

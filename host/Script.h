@@ -28,6 +28,13 @@ struct Command {
     std::string text;              // as written, comment and outer blanks removed
     std::vector<double> numbers;   // the numeric arguments in the order written
     std::optional<NodeQuery> query;
+    // Where a finger aims on a node: the centre of what it shows, moved by (dx, dy) points.
+    struct Aim {
+        double dx = 0, dy = 0;
+    };
+    Aim aim;                          // on `query`
+    std::optional<NodeQuery> target;  // drag QUERY QUERY S: the node the drag ends on
+    Aim targetAim;
     std::string first, second;     // class / path / text / ad kind / file name, as the kind needs
     std::string detail;            // ads KIND fail TEXT: the failure text
     int finger = 0;                // raw touches: the finger number (1 is the first finger)

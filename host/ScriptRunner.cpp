@@ -68,14 +68,35 @@ bool ScriptRunner::run(const std::vector<Command>& commands) {
     return true;
 }
 
+bool ScriptRunner::aimAt(const NodeQuery& query, const Command::Aim& aim, Vec2& point, std::string& error) {
+    Node* node = findFrontMost(_session->runningScene(), query);
+    if (!node) {
+        error = "no visible node matches " + query.describe();
+        return false;
+    }
+    point = visibleWorldBounds(node).getCenter() + Vec2(float(aim.dx), float(aim.dy));
+    return true;
+}
+
+std::string ScriptRunner::rawTouchAt(const Command& c) {
+    Vec2 at;
+    std::string error;
+    if (!aimAt(*c.query, c.aim, at, error)) return error;
+    FrameDriver& driver = _session->driver();
+    const int id = touchId(c.finger);
+    if (c.kind == Command::Kind::Down) driver.touchDown(id, at);
+    else if (c.kind == Command::Kind::Move) driver.touchMove(id, at);
+    else driver.touchUp(id, at);
+    return "";
+}
+
 std::string ScriptRunner::touch(const Command& c) {
     FrameDriver& driver = _session->driver();
     Vec2 from;
     size_t next = 0;  // the first number after the start point
     if (c.query) {
-        Node* node = findFrontMost(_session->runningScene(), *c.query);
-        if (!node) return "no visible node matches " + c.query->describe();
-        from = visibleWorldBounds(node).getCenter();
+        std::string error;
+        if (!aimAt(*c.query, c.aim, from, error)) return error;
     } else {
         from = Vec2(float(c.numbers[0]), float(c.numbers[1]));
         next = 2;
@@ -91,8 +112,17 @@ std::string ScriptRunner::touch(const Command& c) {
         driver.touchUp(id, from);
         break;
     case Command::Kind::Drag: {
-        Vec2 to(float(c.numbers[next]), float(c.numbers[next + 1]));
-        int frames = std::max(1, FrameDriver::framesFor(c.numbers[next + 2]));
+        Vec2 to;
+        size_t time = next + 2;
+        if (c.target) {
+            // The node aimed at is looked for when the finger comes down.
+            std::string error;
+            if (!aimAt(*c.target, c.targetAim, to, error)) return error;
+            time = next;
+        } else {
+            to = Vec2(float(c.numbers[next]), float(c.numbers[next + 1]));
+        }
+        int frames = std::max(1, FrameDriver::framesFor(c.numbers[time]));
         driver.touchDown(id, from);
         for (int i = 1; i <= frames; ++i) {
             driver.step();
@@ -147,12 +177,15 @@ std::string ScriptRunner::execute(const Command& c) {
     case K::Drag:
         return touch(c);
     case K::Down:
+        if (c.query) return rawTouchAt(c);
         driver.touchDown(touchId(c.finger), Vec2(float(c.numbers[0]), float(c.numbers[1])));
         return "";
     case K::Move:
+        if (c.query) return rawTouchAt(c);
         driver.touchMove(touchId(c.finger), Vec2(float(c.numbers[0]), float(c.numbers[1])));
         return "";
     case K::Up:
+        if (c.query) return rawTouchAt(c);
         driver.touchUp(touchId(c.finger), Vec2(float(c.numbers[0]), float(c.numbers[1])));
         return "";
     case K::Cancel:

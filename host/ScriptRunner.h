@@ -32,6 +32,10 @@ private:
     std::string execute(const Command& command);
     std::string ensureStarted();
     std::string touch(const Command& command);
+    // down / move / up F QUERY.
+    std::string rawTouchAt(const Command& command);
+    // The point a finger aims at on the front-most node matching the query.
+    bool aimAt(const NodeQuery& query, const Command::Aim& aim, engine::Vec2& point, std::string& error);
 
     SessionOptions _options;
     std::unique_ptr<Session> _session;

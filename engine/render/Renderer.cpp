@@ -304,10 +304,19 @@ void Renderer::fillRect(const Rect& localRect, const AffineTransform& localToTar
         xs[i] = map.x(lx[i], ly[i]);
         ys[i] = map.y(lx[i], ly[i]);
     }
-    auto whole = [](double v) { return std::fabs(v - std::round(v)) < 1e-6; };
-    if (map.isAxisAligned() && whole(xs[0]) && whole(ys[0]) && whole(xs[2]) && whole(ys[2])) {
+    // An edge on a pixel boundary, or off the target, leaves every pixel wholly in or out. The
+    // polygon rasteriser samples a pixel no closer than 1/34 of it to its sides, so an edge
+    // within 1/1000 of a boundary (float noise of a scaled screen) covers what the boundary does.
+    auto whole = [](double v, int size) { return v <= 0 || v >= size || std::fabs(v - std::round(v)) < 1e-3; };
+    const int w = target->getWidth(), h = target->getHeight();
+    if (map.isAxisAligned() && whole(xs[0], w) && whole(ys[0], h) && whole(xs[2], w) && whole(ys[2], h)) {
         // Pixel-aligned (colour layers, most of the time): a plain fill.
-        Box box = pixelBounds(xs, ys, 4, slot);
+        double rx[4], ry[4];
+        for (int i = 0; i < 4; ++i) {
+            rx[i] = std::round(std::clamp(xs[i], -1.0, w + 1.0));
+            ry[i] = std::round(std::clamp(ys[i], -1.0, h + 1.0));
+        }
+        Box box = pixelBounds(rx, ry, 4, slot);
         if (box.empty()) return;
         noteDrawn(box);
         Command c{};

@@ -120,6 +120,31 @@ TEST(ScriptRunner, GoingToTheBackgroundCancelsTheFingersThatAreDown) {
     EXPECT_EQ(flows::readFile(out + "/trace.txt").find("knob released"), std::string::npos);
 }
 
+TEST(ScriptRunner, FingersAimBesideNodesAndDragsEndOnTheNodeAimedAt) {
+    std::string out;
+    Verdict v = runTiny("aim",
+                        "drag name=knob name=knob dx=150 dy=-50 0.5\n"  // from (100, 150) to (250, 100)
+                        "down 1 name=knob\n"
+                        "move 1 name=knob dx=40 dy=10\n"
+                        "up 1 name=knob\n"
+                        "expect log \"knob released after 1 moves\"\n"
+                        "dump tree.json\n",
+                        &out);
+    ASSERT_TRUE(v.ok) << v.failure;
+    nlohmann::json title = nlohmann::json::parse(flows::readFile(out + "/tree.json"))["children"].at(0);
+    bool found = false;
+    for (const nlohmann::json& node : title["children"])
+        if (node["name"] == "knob") {
+            found = true;
+            EXPECT_EQ(node["position"], nlohmann::json({290, 110}));
+        }
+    EXPECT_TRUE(found);
+
+    Verdict missing = runTiny("aim-missing", "drag name=knob to name=nowhere 0.5\n");
+    EXPECT_FALSE(missing.ok);
+    EXPECT_EQ(missing.failure, "line 1: drag name=knob to name=nowhere 0.5: no visible node matches name=nowhere");
+}
+
 TEST(ScriptRunner, UntilGivesUpAtItsLimitNamingTheLineAndCommand) {
     std::string out;
     Verdict v = runTiny("until", "# waits for what never comes\nuntil name=never 0.5\nexpect screen TitleLayer\n", &out);

@@ -36,6 +36,46 @@ TEST(Script, ReadsQuotedValuesCommentsAndTheFormsOfEachCommand) {
     EXPECT_EQ(commands[6].numbers, (std::vector<double>{2.5}));
 }
 
+// A finger aims at a node's centre, moved by dx= and dy= points; a drag may end on another
+// node, whose query begins at a key the first one already has or after "to".
+TEST(Script, ReadsAimsBesideNodesAndDragsFromOneNodeOntoAnother) {
+    struct Case {
+        const char* line;
+        const char* from;      // the first query, as described
+        double dx, dy;         // its aim
+        const char* onto;      // the second query ("" for none)
+        double toDx, toDy;     // its aim
+        std::vector<double> numbers;
+        int finger;
+    } cases[] = {
+        {"drag picture=a.png picture=b.png dx=3 0.5", "picture=a.png", 0, 0, "picture=b.png", 3, 0, {0.5}, 0},
+        {"drag class=Knife name=k class=Knife dy=-140 0.3", "class=Knife name=k", 0, 0, "class=Knife", 0, -140, {0.3}, 0},
+        {"drag name=apple to picture=board.png 1", "name=apple", 0, 0, "picture=board.png", 0, 0, {1}, 0},
+        {"drag name=cup dx=-2 300 400 0.5", "name=cup", -2, 0, "", 0, 0, {300, 400, 0.5}, 0},
+        {"tap name=cup dx=5 dy=-6.5", "name=cup", 5, -6.5, "", 0, 0, {}, 0},
+        {"hold picture=straw.png dy=10 2", "picture=straw.png", 0, 10, "", 0, 0, {2}, 0},
+        {"down 2 name=cup dy=4", "name=cup", 0, 4, "", 0, 0, {}, 2},
+        {"up 1 name=cup", "name=cup", 0, 0, "", 0, 0, {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::vector<std::string> errors;
+        std::vector<host::Command> commands = host::parseScript(c.line, errors);
+        ASSERT_TRUE(errors.empty()) << errors.front();
+        ASSERT_EQ(commands.size(), 1u);
+        const host::Command& command = commands[0];
+        ASSERT_TRUE(command.query);
+        EXPECT_EQ(command.query->describe(), c.from);
+        EXPECT_EQ(command.aim.dx, c.dx);
+        EXPECT_EQ(command.aim.dy, c.dy);
+        EXPECT_EQ(command.target ? command.target->describe() : "", c.onto);
+        EXPECT_EQ(command.targetAim.dx, c.toDx);
+        EXPECT_EQ(command.targetAim.dy, c.toDy);
+        EXPECT_EQ(command.numbers, c.numbers);
+        EXPECT_EQ(command.finger, c.finger);
+    }
+}
+
 TEST(Script, NamesTheLineTheCommandAndTheReasonOfEveryUnreadableLine) {
     struct Case {
         const char* line;
@@ -62,6 +102,10 @@ TEST(Script, NamesTheLineTheCommandAndTheReasonOfEveryUnreadableLine) {
         {"expect no log", "line 1: expect no log: expected expect no log TEXT"},
         {"expect no java a/B", "line 1: expect no java a/B: expected expect no java CLASS METHOD"},
         {"expect no sound", "line 1: expect no sound: expected expect no sound PATH"},
+        {"drag name=a to 0.3", "line 1: drag name=a to 0.3: no query terms"},
+        {"drag name=a name=b", "line 1: drag name=a name=b: expected X1 Y1 X2 Y2 S, QUERY X2 Y2 S or QUERY QUERY S"},
+        {"tap name=a dx=left", "line 1: tap name=a dx=left: \"dx=left\" is not a number of points"},
+        {"down 1 name=a 5", "line 1: down 1 name=a 5: expected F X Y or F QUERY"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> errors;

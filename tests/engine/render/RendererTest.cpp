@@ -290,3 +290,75 @@ TEST_F(Compositor, ClippingWorksInsideANestedTarget) {
     EXPECT_EQ(coverage(inner), (std::vector<std::string>{".#", ".#"}));
     EXPECT_EQ(coverage(target), (std::vector<std::string>{"....", "....", "....", "...."}));
 }
+
+namespace {
+
+// A 4-column, 64-row target drawn in 4 bands of 16 rows.
+class Banded : public Drawing {
+protected:
+    void SetUp() override {
+        Drawing::SetUp();
+        renderer->setBandCount(4);
+    }
+    void TearDown() override {
+        renderer->setBandCount(0);
+        Drawing::TearDown();
+    }
+};
+
+}  // namespace
+
+// A clip still open when another target is drawn into holds on after it, in every band.
+TEST_F(Banded, AClipOpenAcrossANestedTargetHoldsAfterIt) {
+    begin(4, 64);
+    renderer->beginStencil();
+    renderer->fillRect(Rect(0, 10, 2, 44), AffineTransform::identity(), kWhite);  // rows 10 to 53 from the top
+    renderer->endStencil(0.05f, false);
+    renderer->pushTarget(RenderTarget::create(2, 2));
+    renderer->fillRect(Rect(0, 0, 2, 2), AffineTransform::identity(), kRed);
+    renderer->popTarget();
+    fillAll(kRed);
+    renderer->popClip();
+    renderer->fillRect(Rect(3, 0, 1, 64), AffineTransform::identity(), kBlue);
+    Image* image = finish();
+    for (int y = 0; y < 64; ++y) {
+        SCOPED_TRACE(y);
+        const bool inside = y >= 10 && y < 54;
+        EXPECT_TRUE(near(pixelAt(image, 0, y), inside ? kRed : Color4B(0, 0, 0, 0), 0));
+        EXPECT_TRUE(near(pixelAt(image, 2, y), {0, 0, 0, 0}, 0));
+        EXPECT_TRUE(near(pixelAt(image, 3, y), kBlue, 0));
+    }
+}
+
+// A clear under an opaque picture is only left out when the picture leaves no pixel of the
+// target unsampled: shifted by a pixel, scaled up past the edge or faded, the clear still holds.
+TEST_F(Banded, AClearStaysUnderAPictureThatDoesNotCoverEveryPixel) {
+    struct Case {
+        const char* name;
+        AffineTransform transform;
+        Size quad;
+        uint8_t opacity;
+        bool cleared;  // the top-left pixel shows the clear rather than the old pixels
+    } cases[] = {
+        {"covering", AffineTransform::identity(), Size(4, 64), 255, false},
+        {"scaled up over every pixel", {2, 0, 0, 2, -2, -32}, Size(4, 64), 255, false},
+        {"shifted a pixel right", AffineTransform::translation(1, 0), Size(4, 64), 255, true},
+        {"faded", AffineTransform::identity(), Size(4, 64), 128, true},
+    };
+    Texture2D* picture = solidTexture(kGreen, 4, 64);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        begin(4, 64);
+        target->clear(Color4F(1, 0, 0, 1));  // what an earlier frame left
+        renderer->clear(Color4F(0, 0, 0, 0));
+        renderer->drawTexture(picture, Rect(0, 0, 4, 64), c.quad, c.transform, Color3B::WHITE(), c.opacity);
+        Image* image = finish();
+        Color4B corner = pixelAt(image, 0, 0);
+        if (c.cleared) {
+            EXPECT_NE(corner.r, 255);
+        } else {
+            EXPECT_TRUE(near(corner, kGreen, 0));
+        }
+        EXPECT_TRUE(near(pixelAt(image, 3, 40), c.opacity == 255 ? kGreen : Color4B(0, 255, 0, 128), 1));
+    }
+}

@@ -148,3 +148,36 @@ TEST_F(Textures, ARenderTargetSavesWhatWasDrawn) {
     EXPECT_TRUE(near(pixelAt(&share, 1, 0), {0, 200, 0, 255}, 1));
     EXPECT_TRUE(near(pixelAt(&share, 0, 1), {0, 0, 0, 255}, 0));
 }
+
+// A picture file's texture has its size at once; its pixels, decoded on the worker pool, are
+// there wherever they are drawn. A file damaged past its header gives a transparent texture and
+// the decoder's log line; one released before its pixels came leaves nothing behind.
+TEST_F(Textures, PicturesFromFilesKnowTheirSizeAtOnceAndDrawOnceDecoded) {
+    ASSERT_TRUE(rendertest::solidImage(5, 3, {10, 200, 30, 255})->saveToFile(path("wide.png")));
+    Texture2D* wide = cache->addImage("wide.png");
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(wide->getPixelsWide(), 5);
+    EXPECT_EQ(wide->getPixelsHigh(), 3);
+    EXPECT_TRUE(near(drawn(wide), {10, 200, 30, 255}, 0));
+    EXPECT_TRUE(wide->isOpaque());
+
+    std::string bytes = rendertest::readBytes(path("wide.png"));
+    ASSERT_GT(bytes.size(), 60u);
+    bytes.resize(bytes.size() - 30);  // the pixel data cut short
+    rendertest::writeBytes(path("cut.png"), bytes);
+    LogCapture log;
+    Texture2D* cut = cache->addImage("cut.png");
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(cut->getPixelsWide(), 5);
+    EXPECT_TRUE(near(drawn(cut), {0, 0, 0, 0}, 0));
+    ASSERT_EQ(log.texts().size(), 1u);
+    EXPECT_EQ(log.texts()[0].rfind("Image: cannot load \"" + path("cut.png") + "\": PNG: ", 0), 0u) << log.texts()[0];
+
+    for (int i = 0; i < 20; ++i) {
+        cache->addImage("wide.png");
+        cache->removeTextureForKey("wide.png");
+    }
+    EXPECT_EQ(cache->addImage("nothing.png"), nullptr);
+    rendertest::writeBytes(path("not-a-picture.png"), "hello");
+    EXPECT_EQ(cache->addImage("not-a-picture.png"), nullptr);
+}
