@@ -13,6 +13,11 @@
 #include "render/Renderer.h"
 #include "scene/Scene.h"
 
+namespace engine {
+// Frame shapes print as 640x1136 in the test names and failures.
+void PrintTo(const Size& size, std::ostream* os) { *os << size.width << "x" << size.height; }
+}  // namespace engine
+
 namespace {
 
 #if defined(__SANITIZE_THREAD__)
