@@ -1,7 +1,6 @@
 #include "frame/InitBgImage.h"
 
 #include "frame/VbVisibleRect.h"
-#include "render/Image.h"
 #include "render/Texture2D.h"
 #include "scene/Sprite.h"
 
@@ -14,9 +13,8 @@ InitBgImage* InitBgImage::getInstance() {
 
 Texture2D* InitBgImage::crateBgTexNoCache(const char* path) {
     if (!path) return nullptr;
-    Image* image = Image::createWithImageFile(path);
-    if (!image) return nullptr;
-    return Texture2D::createWithImage(image, PixelFormat::RGB565);
+    // Decoded on the worker pool while the screen is built; drawing waits for the pixels.
+    return Texture2D::createWithImageFile(path, PixelFormat::RGB565);
 }
 
 bool InitBgImage::addBgImage(Node* parent, const char* path) {

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "render/Image.h"
 #include "render/Texture2D.h"
 #include "scene/MenuItemSprite.h"
 #include "scene/Sprite.h"
@@ -27,10 +26,8 @@ std::vector<std::string> tokens(const std::string& text, const std::string& sepa
 }  // namespace
 
 Texture2D* NodeHelper::textureCreateWithNoCache(const std::string& path) {
-    Image* image = new Image();
-    Texture2D* texture = image->initWithImageFile(path) ? Texture2D::createWithImage(image) : nullptr;
-    image->release();
-    return texture;
+    // Decoded on the worker pool while the screen is built; drawing waits for the pixels.
+    return Texture2D::createWithImageFile(path);
 }
 
 Sprite* NodeHelper::spriteCreateWithNoCache(const std::string& path) {

@@ -33,6 +33,20 @@ Premultiplied premultiply(const uint8_t* src, size_t pixels, uint32_t* out) {
     return {allAlpha == 255, ink};
 }
 
+// Straight RGBA bytes to 16-bit 5-6-5 rows of `stride` bytes, alpha dropped.
+void toRGB565(const uint8_t* src, int w, int h, int stride, uint8_t* base) {
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<uint16_t*>(base + size_t(y) * stride);
+        for (int x = 0; x < w; ++x, src += 4) {
+            uint32_t r = (src[0] * 31u + 127) / 255, g = (src[1] * 63u + 127) / 255, b = (src[2] * 31u + 127) / 255;
+            row[x] = uint16_t(r << 11 | g << 5 | b);
+        }
+    }
+}
+
+// Bytes per row of a 5-6-5 picture `w` pixels wide: whole 32-bit words.
+int strideRGB565(int w) { return ((w * 2 + 3) / 4) * 4; }
+
 }  // namespace
 
 // The pixels of a picture file on their way in. Whoever comes first runs the decode: a worker,
@@ -44,6 +58,7 @@ struct Texture2D::Decode {
     std::string nameForLog;
     uint32_t* bits = nullptr;
     int width = 0, height = 0;
+    PixelFormat format = PixelFormat::RGBA8888;
     bool opaque = false;  // written before the state turns Done
     std::atomic<int> state{Queued};
     std::mutex mutex;
@@ -54,10 +69,12 @@ struct Texture2D::Decode {
         if (!state.compare_exchange_strong(expected, Running)) return;
         Image image;
         if (image.initWithImageData(bytes.data(), bytes.size(), nameForLog)) {
-            if (image.getWidth() == width && image.getHeight() == height)
-                opaque = premultiply(image.getData(), size_t(width) * size_t(height), bits).opaque;
-            else
+            if (image.getWidth() != width || image.getHeight() != height)
                 log("Image: cannot load \"%s\": its size changed while it was read", nameForLog.c_str());
+            else if (format == PixelFormat::RGB565)
+                toRGB565(image.getData(), width, height, strideRGB565(width), reinterpret_cast<uint8_t*>(bits));
+            else
+                opaque = premultiply(image.getData(), size_t(width) * size_t(height), bits).opaque;
         }
         std::vector<uint8_t>().swap(bytes);
         {
@@ -121,16 +138,9 @@ bool Texture2D::initWithImage(Image* image, PixelFormat format) {
     pixman_format_code_t code;
     int stride;
     if (format == PixelFormat::RGB565) {
-        stride = ((w * 2 + 3) / 4) * 4;
+        stride = strideRGB565(w);
         _bits.assign(size_t(stride / 4) * h, 0);
-        auto* base = reinterpret_cast<uint8_t*>(_bits.data());
-        for (int y = 0; y < h; ++y) {
-            auto* row = reinterpret_cast<uint16_t*>(base + size_t(y) * stride);
-            for (int x = 0; x < w; ++x, src += 4) {
-                uint32_t r = (src[0] * 31u + 127) / 255, g = (src[1] * 63u + 127) / 255, b = (src[2] * 31u + 127) / 255;
-                row[x] = uint16_t(r << 11 | g << 5 | b);
-            }
-        }
+        toRGB565(src, w, h, stride, reinterpret_cast<uint8_t*>(_bits.data()));
         code = PIXMAN_r5g6b5;
         _hasAlpha = false;
         _opaque = true;
@@ -156,12 +166,30 @@ bool Texture2D::initWithImage(Image* image, PixelFormat format) {
     return true;
 }
 
+Texture2D* Texture2D::createWithImageFile(const std::string& path, PixelFormat format) {
+    std::vector<uint8_t> bytes;
+    std::string fullPath;
+    if (!Image::readImageFile(path, &bytes, &fullPath)) return nullptr;
+    Image header;
+    if (!Image::readHeader(bytes.data(), bytes.size(), path, &header)) return nullptr;
+    auto* texture = new Texture2D;
+    if (!texture->initDecodingAhead(std::move(bytes), header.getWidth(), header.getHeight(), header.hasAlpha(),
+                                    fullPath, path, format)) {
+        delete texture;
+        return nullptr;
+    }
+    texture->autorelease();
+    return texture;
+}
+
 bool Texture2D::initDecodingAhead(std::vector<uint8_t> bytes, int width, int height, bool hasAlpha,
-                                  const std::string& filePath, const std::string& nameForLog) {
+                                  const std::string& filePath, const std::string& nameForLog, PixelFormat format) {
     if (width <= 0 || height <= 0) return false;
     reset();
-    _bits.assign(size_t(width) * size_t(height), 0);
-    _image = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, _bits.data(), width * 4);
+    const bool rgb565 = format == PixelFormat::RGB565;
+    const int stride = rgb565 ? strideRGB565(width) : width * 4;
+    _bits.assign(size_t(stride / 4) * size_t(height), 0);
+    _image = pixman_image_create_bits(rgb565 ? PIXMAN_r5g6b5 : PIXMAN_a8r8g8b8, width, height, _bits.data(), stride);
     if (!_image) {
         log("Texture2D: cannot make a %dx%d texture", width, height);
         _bits.clear();
@@ -169,8 +197,9 @@ bool Texture2D::initDecodingAhead(std::vector<uint8_t> bytes, int width, int hei
     }
     _width = width;
     _height = height;
-    _format = PixelFormat::RGBA8888;
-    _hasAlpha = hasAlpha;
+    _format = format;
+    _hasAlpha = rgb565 ? false : hasAlpha;
+    _opaque = rgb565;
     _filePath = filePath;
     auto decode = std::make_shared<Decode>();
     decode->bytes = std::move(bytes);
@@ -178,6 +207,8 @@ bool Texture2D::initDecodingAhead(std::vector<uint8_t> bytes, int width, int hei
     decode->bits = _bits.data();
     decode->width = width;
     decode->height = height;
+    decode->format = format;
+    decode->opaque = rgb565;  // alpha dropped: opaque whatever the file holds
     _decode = decode;
     WorkerPool::getInstance()->post([decode] { decode->runIfQueued(); });
     return true;
@@ -202,7 +233,7 @@ void Texture2D::waitForPixels() const {
 }
 
 bool Texture2D::isOpaque() const {
-    if (!_decode) return _opaque;
+    if (!_decode || _format == PixelFormat::RGB565) return _opaque;
     _decode->wait();
     return _decode->opaque;
 }

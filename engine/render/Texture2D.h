@@ -33,14 +33,20 @@ public:
 
     // Autoreleased texture of the image, or nullptr.
     static Texture2D* createWithImage(Image* image, PixelFormat format = PixelFormat::RGBA8888);
+    // Autoreleased texture of its own (not shared through the texture cache) of the picture
+    // file `path`, an asset name or an absolute path: the file is read and its header checked
+    // now, its pixels decoded on the worker pool; nullptr (one log line) when the file or its
+    // header cannot be read. The pixels are what createWithImage makes of the decoded file.
+    static Texture2D* createWithImageFile(const std::string& path, PixelFormat format = PixelFormat::RGBA8888);
 
     bool initWithImage(Image* image, PixelFormat format = PixelFormat::RGBA8888);
     // Shows what is drawn into the target, live (the target is kept alive by the texture).
     bool initWithRenderTarget(RenderTarget* target);
     // The encoded picture `bytes` (PNG or JPEG) whose header said `width` × `height`, decoded
-    // on the worker pool from now on; failures are logged under `nameForLog`.
+    // on the worker pool from now on, into `format`; failures are logged under `nameForLog`.
     bool initDecodingAhead(std::vector<uint8_t> bytes, int width, int height, bool hasAlpha,
-                           const std::string& filePath, const std::string& nameForLog);
+                           const std::string& filePath, const std::string& nameForLog,
+                           PixelFormat format = PixelFormat::RGBA8888);
 
     int getPixelsWide() const { return _width; }
     int getPixelsHigh() const { return _height; }

@@ -181,3 +181,43 @@ TEST_F(Textures, PicturesFromFilesKnowTheirSizeAtOnceAndDrawOnceDecoded) {
     rendertest::writeBytes(path("not-a-picture.png"), "hello");
     EXPECT_EQ(cache->addImage("not-a-picture.png"), nullptr);
 }
+
+TEST_F(Textures, PicturesOfTheirOwnFromFilesDrawAsTheDecodedFileDoesInBothFormats) {
+    // Three columns (a 16-bit row padded to whole words), colours and alpha of every kind.
+    const std::vector<uint8_t> px = {255, 0,  0,   255, 100, 150, 200, 128, 0,  0,   0,   0,
+                                     7,   99, 201, 255, 255, 255, 255, 1,   33, 66,  99,  254};
+    Image source;
+    ASSERT_TRUE(source.initWithRawData(px.data(), 3, 2));
+    ASSERT_TRUE(source.saveToFile(path("mixed.png")));
+    auto drawnBytes = [](Texture2D* texture) {
+        RenderTarget* target = RenderTarget::create(texture->getPixelsWide(), texture->getPixelsHigh());
+        Renderer::getInstance()->pushTarget(target);
+        Renderer::getInstance()->drawTexture(texture, Rect(Vec2(), texture->getContentSize()),
+                                             texture->getContentSize(), AffineTransform::identity(),
+                                             Color3B::WHITE(), 255);
+        Renderer::getInstance()->popTarget();
+        Image* back = target->readImage();
+        return std::vector<uint8_t>(back->getData(), back->getData() + back->getDataLen());
+    };
+    for (PixelFormat format : {PixelFormat::RGBA8888, PixelFormat::RGB565}) {
+        Image decoded;
+        ASSERT_TRUE(decoded.initWithImageFile("mixed.png"));
+        Texture2D* expected = Texture2D::createWithImage(&decoded, format);
+        Texture2D* own = Texture2D::createWithImageFile("mixed.png", format);
+        ASSERT_NE(own, nullptr);
+        EXPECT_EQ(own->getPixelsWide(), 3);
+        EXPECT_EQ(own->getPixelsHigh(), 2);
+        EXPECT_EQ(own->getPixelFormat(), format);
+        EXPECT_EQ(own->hasAlpha(), expected->hasAlpha());
+        EXPECT_EQ(own->getFilePath(), path("mixed.png"));
+        EXPECT_EQ(drawnBytes(own), drawnBytes(expected)) << int(format);
+        EXPECT_EQ(own->isOpaque(), expected->isOpaque());
+        // Each call makes a texture of its own, and the cache never holds it.
+        EXPECT_NE(Texture2D::createWithImageFile("mixed.png", format), own);
+        EXPECT_EQ(cache->getTextureForKey("mixed.png"), nullptr);
+    }
+    LogCapture log;
+    EXPECT_EQ(Texture2D::createWithImageFile("nothing.png"), nullptr);
+    ASSERT_EQ(log.texts().size(), 1u);
+    EXPECT_EQ(log.texts()[0], "Image: cannot load \"nothing.png\": file not found");
+}
