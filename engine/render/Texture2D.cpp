@@ -134,35 +134,35 @@ bool Texture2D::initWithImage(Image* image, PixelFormat format) {
     }
     reset();
     const int w = image->getWidth(), h = image->getHeight();
+    if (!allocatePixels(w, h, format)) return false;
     const uint8_t* src = image->getData();
-    pixman_format_code_t code;
-    int stride;
     if (format == PixelFormat::RGB565) {
-        stride = strideRGB565(w);
-        _bits.assign(size_t(stride / 4) * h, 0);
-        toRGB565(src, w, h, stride, reinterpret_cast<uint8_t*>(_bits.data()));
-        code = PIXMAN_r5g6b5;
+        toRGB565(src, w, h, strideRGB565(w), reinterpret_cast<uint8_t*>(_bits.data()));
         _hasAlpha = false;
         _opaque = true;
     } else {
-        stride = w * 4;
-        _bits.resize(size_t(w) * h);
         const Premultiplied made = premultiply(src, size_t(w) * h, _bits.data());
         _opaque = made.opaque;
         _ink = made.ink;
-        code = PIXMAN_a8r8g8b8;
         _hasAlpha = image->hasAlpha();
     }
-    _image = pixman_image_create_bits(code, w, h, _bits.data(), stride);
+    _filePath = image->getFilePath();
+    return true;
+}
+
+bool Texture2D::allocatePixels(int width, int height, PixelFormat format) {
+    const bool rgb565 = format == PixelFormat::RGB565;
+    const int stride = rgb565 ? strideRGB565(width) : width * 4;
+    _bits.assign(size_t(stride / 4) * size_t(height), 0);
+    _image = pixman_image_create_bits(rgb565 ? PIXMAN_r5g6b5 : PIXMAN_a8r8g8b8, width, height, _bits.data(), stride);
     if (!_image) {
-        log("Texture2D: cannot make a %dx%d texture", w, h);
+        log("Texture2D: cannot make a %dx%d texture", width, height);
         _bits.clear();
         return false;
     }
-    _width = w;
-    _height = h;
+    _width = width;
+    _height = height;
     _format = format;
-    _filePath = image->getFilePath();
     return true;
 }
 
@@ -186,18 +186,8 @@ bool Texture2D::initDecodingAhead(std::vector<uint8_t> bytes, int width, int hei
                                   const std::string& filePath, const std::string& nameForLog, PixelFormat format) {
     if (width <= 0 || height <= 0) return false;
     reset();
+    if (!allocatePixels(width, height, format)) return false;
     const bool rgb565 = format == PixelFormat::RGB565;
-    const int stride = rgb565 ? strideRGB565(width) : width * 4;
-    _bits.assign(size_t(stride / 4) * size_t(height), 0);
-    _image = pixman_image_create_bits(rgb565 ? PIXMAN_r5g6b5 : PIXMAN_a8r8g8b8, width, height, _bits.data(), stride);
-    if (!_image) {
-        log("Texture2D: cannot make a %dx%d texture", width, height);
-        _bits.clear();
-        return false;
-    }
-    _width = width;
-    _height = height;
-    _format = format;
     _hasAlpha = rgb565 ? false : hasAlpha;
     _opaque = rgb565;
     _filePath = filePath;

@@ -73,6 +73,9 @@ private:
         unsigned list;  // the draw list that last took it
     };
     void reset();
+    // Zeroed pixels of this size and format with the pixman image over them; false (and a log
+    // line) when the image cannot be made.
+    bool allocatePixels(int width, int height, PixelFormat format);
     // An image of the part (x, y, w, h) of the pixels of its own, so that each draw of one list
     // can carry its own transform; taken by draw list `list`, reused by later lists.
     pixman_image* viewForList(int x, int y, int w, int h, unsigned list);

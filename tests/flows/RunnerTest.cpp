@@ -34,6 +34,15 @@ Verdict runTiny(const std::string& testName, const std::string& script, std::str
     return verdict;
 }
 
+// Where the tiny game's knob is in the tree that the script dumped into tree.json (null when the
+// tree has no knob).
+nlohmann::json knobPosition(const std::string& outDir) {
+    nlohmann::json title = nlohmann::json::parse(flows::readFile(outDir + "/tree.json"))["children"].at(0);
+    for (const nlohmann::json& node : title["children"])
+        if (node["name"] == "knob") return node["position"];
+    return nullptr;
+}
+
 TEST(ScriptRunner, TapsANodeByItsTextAndFollowsTheFadeToTheNextScreen) {
     std::string out;
     Verdict v = runTiny("tap",
@@ -88,14 +97,7 @@ TEST(ScriptRunner, DragMovesTheFingerEveryFrameAndLiftsItAtTheEnd) {
                         "dump tree.json\n",
                         &out);
     ASSERT_TRUE(v.ok) << v.failure;
-    nlohmann::json title = nlohmann::json::parse(flows::readFile(out + "/tree.json"))["children"].at(0);
-    bool found = false;
-    for (const nlohmann::json& node : title["children"])
-        if (node["name"] == "knob") {
-            found = true;
-            EXPECT_EQ(node["position"], nlohmann::json({500, 700}));
-        }
-    EXPECT_TRUE(found);
+    EXPECT_EQ(knobPosition(out), nlohmann::json({500, 700}));
 }
 
 // The device cancels every finger that is down when the game goes to the background. A finger
@@ -131,14 +133,7 @@ TEST(ScriptRunner, FingersAimBesideNodesAndDragsEndOnTheNodeAimedAt) {
                         "dump tree.json\n",
                         &out);
     ASSERT_TRUE(v.ok) << v.failure;
-    nlohmann::json title = nlohmann::json::parse(flows::readFile(out + "/tree.json"))["children"].at(0);
-    bool found = false;
-    for (const nlohmann::json& node : title["children"])
-        if (node["name"] == "knob") {
-            found = true;
-            EXPECT_EQ(node["position"], nlohmann::json({290, 110}));
-        }
-    EXPECT_TRUE(found);
+    EXPECT_EQ(knobPosition(out), nlohmann::json({290, 110}));
 
     Verdict missing = runTiny("aim-missing", "drag name=knob to name=nowhere 0.5\n");
     EXPECT_FALSE(missing.ok);
