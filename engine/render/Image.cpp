@@ -13,6 +13,7 @@
 
 #include "base/Log.h"
 #include "platform/FileUtils.h"
+#include "render/PngQuickRead.h"
 
 namespace engine {
 namespace {
@@ -175,6 +176,16 @@ bool decodeJpeg(DecodeState* st, Decoded* out) {
     return ok;
 }
 
+// The common kind of PNG through the quick reader; false leaves `out` as it was.
+bool decodeCommonPng(const uint8_t* data, size_t size, Decoded* out) {
+    PngQuickRead quick;
+    if (!quick.read(data, size, kMaxSide, kMaxPixels, &out->pixels)) return false;
+    out->width = quick.width;
+    out->height = quick.height;
+    out->hasAlpha = quick.hasAlpha;
+    return true;
+}
+
 bool isPng(const uint8_t* data, size_t length) { return length >= 8 && png_sig_cmp(data, 0, 8) == 0; }
 bool isJpeg(const uint8_t* data, size_t length) {
     return length >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
@@ -294,7 +305,7 @@ bool Image::decode(const uint8_t* data, size_t length, const std::string& nameFo
         std::snprintf(state.message, sizeof state.message, "empty file");
     } else if (isPng(data, length)) {
         format = Format::PNG;
-        ok = decodePng(&state, &decoded);
+        ok = (!headerOnly && decodeCommonPng(data, length, &decoded)) || decodePng(&state, &decoded);
     } else if (isJpeg(data, length)) {
         format = Format::JPEG;
         ok = decodeJpeg(&state, &decoded);
