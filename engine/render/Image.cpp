@@ -38,7 +38,7 @@ struct Decoded {
     uint32_t width = 0;
     uint32_t height = 0;
     bool hasAlpha = false;
-    std::vector<uint8_t> pixels;
+    PixelBuffer<uint8_t> pixels;  // every row is written by the decoder
     std::vector<uint8_t*> rows;
 
     bool headerOnly = false;  // stop once the size and layout are known
@@ -55,7 +55,7 @@ struct Decoded {
 
     bool allocate(uint32_t w, uint32_t h, DecodeState* st) {
         if (!accept(w, h, st)) return false;
-        pixels.assign(size_t(w) * h * 4, 0);
+        pixels.resize(size_t(w) * h * 4);
         rows.resize(h);
         for (uint32_t y = 0; y < h; ++y) rows[y] = pixels.data() + size_t(y) * w * 4;
         return true;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/Ref.h"
+#include "render/PixelBuffer.h"
 
 namespace engine {
 
@@ -66,7 +67,7 @@ private:
     int _height = 0;
     bool _hasAlpha = false;
     Format _format = Format::Unknown;
-    std::vector<uint8_t> _pixels;
+    PixelBuffer<uint8_t> _pixels;
     std::string _filePath;
 };
 

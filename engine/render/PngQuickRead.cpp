@@ -6,6 +6,10 @@
 #include <cstring>
 #include <memory>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -22,10 +26,74 @@ libdeflate_decompressor* threadDecompressor() {
     return decompressor.get();
 }
 
+#ifdef __SSE2__
+// One pixel's bytes as 16-bit lanes. Three-byte pixels read a fourth byte, which every buffer
+// here has after its last pixel, and write only their own three.
+template <int Bpp>
+__m128i loadPixel(const uint8_t* p) {
+    uint32_t v = 0;
+    std::memcpy(&v, p, Bpp == 4 ? 4 : 3);
+    return _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(v)), _mm_setzero_si128());
+}
+
+template <int Bpp>
+void storePixel(uint8_t* p, __m128i v) {
+    const uint32_t packed = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(v, v)));
+    std::memcpy(p, &packed, Bpp);
+}
+
+__m128i abs16(__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v)); }
+
+// The average and Paeth filters predict each pixel from the one before it, so they run a pixel
+// at a time with its channels side by side.
+template <int Bpp>
+void unfilterAverage(uint8_t* row, const uint8_t* prior, size_t bytes) {
+    const __m128i mask = _mm_set1_epi16(0xff);
+    __m128i a = _mm_setzero_si128();
+    for (size_t i = 0; i < bytes; i += Bpp) {
+        const __m128i b = loadPixel<Bpp>(prior + i);
+        const __m128i x = _mm_add_epi16(loadPixel<Bpp>(row + i), _mm_srli_epi16(_mm_add_epi16(a, b), 1));
+        a = _mm_and_si128(x, mask);
+        storePixel<Bpp>(row + i, a);
+    }
+}
+
+template <int Bpp>
+void unfilterPaeth(uint8_t* row, const uint8_t* prior, size_t bytes) {
+    const __m128i mask = _mm_set1_epi16(0xff);
+    __m128i a = _mm_setzero_si128(), c = _mm_setzero_si128();
+    for (size_t i = 0; i < bytes; i += Bpp) {
+        const __m128i b = loadPixel<Bpp>(prior + i);
+        const __m128i p = _mm_sub_epi16(b, c), q = _mm_sub_epi16(a, c);
+        const __m128i pa = abs16(p), pb = abs16(q), pc = abs16(_mm_add_epi16(p, q));
+        const __m128i smallest = _mm_min_epi16(_mm_min_epi16(pa, pb), pc);
+        // a where pa is smallest, else b where pb is, else c: the format's order of ties.
+        const __m128i useA = _mm_cmpeq_epi16(pa, smallest), useB = _mm_cmpeq_epi16(pb, smallest);
+        __m128i predicted = _mm_or_si128(_mm_and_si128(useB, b), _mm_andnot_si128(useB, c));
+        predicted = _mm_or_si128(_mm_and_si128(useA, a), _mm_andnot_si128(useA, predicted));
+        a = _mm_and_si128(_mm_add_epi16(loadPixel<Bpp>(row + i), predicted), mask);
+        storePixel<Bpp>(row + i, a);
+        c = b;
+    }
+}
+#else
 uint8_t paeth(int a, int b, int c) {
     const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
     return uint8_t(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
 }
+
+template <int Bpp>
+void unfilterAverage(uint8_t* row, const uint8_t* prior, size_t bytes) {
+    for (size_t i = 0; i < Bpp; ++i) row[i] = uint8_t(row[i] + (prior[i] >> 1));
+    for (size_t i = Bpp; i < bytes; ++i) row[i] = uint8_t(row[i] + ((row[i - Bpp] + prior[i]) >> 1));
+}
+
+template <int Bpp>
+void unfilterPaeth(uint8_t* row, const uint8_t* prior, size_t bytes) {
+    for (size_t i = 0; i < Bpp; ++i) row[i] = uint8_t(row[i] + prior[i]);
+    for (size_t i = Bpp; i < bytes; ++i) row[i] = uint8_t(row[i] + paeth(row[i - Bpp], prior[i], prior[i - Bpp]));
+}
+#endif
 
 // Undoes one row's filter in place. `prior` is the row above, already unfiltered (zeros for the
 // first row). False for a filter type the format does not have.
@@ -41,12 +109,10 @@ bool unfilterRow(uint8_t filter, uint8_t* row, const uint8_t* prior, size_t byte
         for (size_t i = 0; i < bytes; ++i) row[i] = uint8_t(row[i] + prior[i]);
         return true;
     case 3:
-        for (size_t i = 0; i < Bpp; ++i) row[i] = uint8_t(row[i] + (prior[i] >> 1));
-        for (size_t i = Bpp; i < bytes; ++i) row[i] = uint8_t(row[i] + ((row[i - Bpp] + prior[i]) >> 1));
+        unfilterAverage<Bpp>(row, prior, bytes);
         return true;
     case 4:
-        for (size_t i = 0; i < Bpp; ++i) row[i] = uint8_t(row[i] + prior[i]);
-        for (size_t i = Bpp; i < bytes; ++i) row[i] = uint8_t(row[i] + paeth(row[i - Bpp], prior[i], prior[i - Bpp]));
+        unfilterPaeth<Bpp>(row, prior, bytes);
         return true;
     default:
         return false;
@@ -57,7 +123,7 @@ bool unfilterRow(uint8_t filter, uint8_t* row, const uint8_t* prior, size_t byte
 template <int Bpp>
 bool unfilterRows(uint8_t* filtered, uint32_t width, uint32_t height, uint8_t* rgba) {
     const size_t bytes = size_t(width) * Bpp;
-    std::vector<uint8_t> zeros(bytes, 0);
+    std::vector<uint8_t> zeros(bytes + 1, 0);
     const uint8_t* prior = zeros.data();
     for (uint32_t y = 0; y < height; ++y) {
         uint8_t* row = filtered + size_t(y) * (bytes + 1);
@@ -85,7 +151,7 @@ bool unfilterRows(uint8_t* filtered, uint32_t width, uint32_t height, uint8_t* r
 }  // namespace
 
 bool PngQuickRead::read(const uint8_t* data, size_t size, uint32_t maxSide, uint64_t maxPixels,
-                        std::vector<uint8_t>* rgba) {
+                        PixelBuffer<uint8_t>* rgba) {
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (size < 8 || std::memcmp(data, kSignature, 8) != 0) return false;
 
@@ -132,14 +198,15 @@ bool PngQuickRead::read(const uint8_t* data, size_t size, uint32_t maxSide, uint
     if (!dataDone) return false;
 
     const size_t rowBytes = size_t(width) * channels + 1;
-    std::vector<uint8_t> filtered(rowBytes * height);
+    PixelBuffer<uint8_t> filtered(rowBytes * height + 1);  // a spare byte after the last pixel
+    filtered.back() = 0;
     size_t consumed = 0;
     if (libdeflate_zlib_decompress_ex(threadDecompressor(), compressed.data(), compressed.size(), filtered.data(),
-                                      filtered.size(), &consumed, nullptr) != LIBDEFLATE_SUCCESS ||
+                                      rowBytes * height, &consumed, nullptr) != LIBDEFLATE_SUCCESS ||
         consumed != compressed.size())
         return false;
 
-    std::vector<uint8_t> pixels(size_t(width) * height * 4);
+    PixelBuffer<uint8_t> pixels(size_t(width) * height * 4);
     const bool ok = channels == 4 ? unfilterRows<4>(filtered.data(), width, height, pixels.data())
                                   : unfilterRows<3>(filtered.data(), width, height, pixels.data());
     if (!ok) return false;

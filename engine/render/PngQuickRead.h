@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "render/PixelBuffer.h"
+
 namespace engine {
 
 // The pictures a screen is built from are nearly all the same kind of PNG: 8-bit RGB or RGBA,
@@ -21,7 +23,7 @@ struct PngQuickRead {
     bool hasAlpha = false;
 
     // `maxSide` and `maxPixels` are the general reader's limits; a larger picture is left to it.
-    bool read(const uint8_t* data, size_t size, uint32_t maxSide, uint64_t maxPixels, std::vector<uint8_t>* rgba);
+    bool read(const uint8_t* data, size_t size, uint32_t maxSide, uint64_t maxPixels, PixelBuffer<uint8_t>* rgba);
 };
 
 }  // namespace engine

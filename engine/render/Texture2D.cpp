@@ -3,6 +3,7 @@
 #include <pixman.h>
 
 #include <atomic>
+#include <cstring>
 #include <condition_variable>
 #include <mutex>
 
@@ -19,28 +20,37 @@ struct Premultiplied {
     bool ink;     // white wherever it is not transparent (text)
 };
 
-// Straight RGBA bytes to premultiplied 0xAARRGGBB words.
+// Straight RGBA bytes to premultiplied 0xAARRGGBB words. Opaque and clear pixels, most of
+// any picture, take no arithmetic.
 Premultiplied premultiply(const uint8_t* src, size_t pixels, uint32_t* out) {
     uint32_t allAlpha = 255;
-    bool ink = true;
+    uint32_t notInk = 0;  // any bit set: some pixel is not white over its alpha
     for (size_t i = 0; i < pixels; ++i, src += 4) {
-        uint32_t a = src[3];
+        uint32_t r = src[0], g = src[1], b = src[2];
+        const uint32_t a = src[3];
         allAlpha &= a;
-        uint32_t r = (src[0] * a + 127) / 255, g = (src[1] * a + 127) / 255, b = (src[2] * a + 127) / 255;
-        ink = ink && r == a && g == a && b == a;
+        if (a != 255) {
+            r = (r * a + 127) / 255;
+            g = (g * a + 127) / 255;
+            b = (b * a + 127) / 255;
+        }
+        notInk |= (r ^ a) | (g ^ a) | (b ^ a);
         out[i] = a << 24 | r << 16 | g << 8 | b;
     }
-    return {allAlpha == 255, ink};
+    return {allAlpha == 255, notInk == 0};
 }
 
-// Straight RGBA bytes to 16-bit 5-6-5 rows of `stride` bytes, alpha dropped.
+// Straight RGBA bytes to 16-bit 5-6-5 rows of `stride` bytes, alpha dropped; a row's spare
+// bytes are cleared.
 void toRGB565(const uint8_t* src, int w, int h, int stride, uint8_t* base) {
     for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<uint16_t*>(base + size_t(y) * stride);
+        uint8_t* rowStart = base + size_t(y) * stride;
+        auto* row = reinterpret_cast<uint16_t*>(rowStart);
         for (int x = 0; x < w; ++x, src += 4) {
             uint32_t r = (src[0] * 31u + 127) / 255, g = (src[1] * 63u + 127) / 255, b = (src[2] * 31u + 127) / 255;
             row[x] = uint16_t(r << 11 | g << 5 | b);
         }
+        std::memset(rowStart + size_t(w) * 2, 0, size_t(stride) - size_t(w) * 2);
     }
 }
 
@@ -68,13 +78,22 @@ struct Texture2D::Decode {
         int expected = Queued;
         if (!state.compare_exchange_strong(expected, Running)) return;
         Image image;
+        bool filled = false;
         if (image.initWithImageData(bytes.data(), bytes.size(), nameForLog)) {
-            if (image.getWidth() != width || image.getHeight() != height)
+            if (image.getWidth() != width || image.getHeight() != height) {
                 log("Image: cannot load \"%s\": its size changed while it was read", nameForLog.c_str());
-            else if (format == PixelFormat::RGB565)
+            } else if (format == PixelFormat::RGB565) {
                 toRGB565(image.getData(), width, height, strideRGB565(width), reinterpret_cast<uint8_t*>(bits));
-            else
+                filled = true;
+            } else {
                 opaque = premultiply(image.getData(), size_t(width) * size_t(height), bits).opaque;
+                filled = true;
+            }
+        }
+        // A picture that cannot be read shows as clear pixels (black for 5-6-5).
+        if (!filled) {
+            const size_t rowBytes = format == PixelFormat::RGB565 ? size_t(strideRGB565(width)) : size_t(width) * 4;
+            std::memset(bits, 0, rowBytes * size_t(height));
         }
         std::vector<uint8_t>().swap(bytes);
         {
@@ -153,7 +172,7 @@ bool Texture2D::initWithImage(Image* image, PixelFormat format) {
 bool Texture2D::allocatePixels(int width, int height, PixelFormat format) {
     const bool rgb565 = format == PixelFormat::RGB565;
     const int stride = rgb565 ? strideRGB565(width) : width * 4;
-    _bits.assign(size_t(stride / 4) * size_t(height), 0);
+    _bits.resize(size_t(stride / 4) * size_t(height));
     _image = pixman_image_create_bits(rgb565 ? PIXMAN_r5g6b5 : PIXMAN_a8r8g8b8, width, height, _bits.data(), stride);
     if (!_image) {
         log("Texture2D: cannot make a %dx%d texture", width, height);

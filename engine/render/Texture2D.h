@@ -7,6 +7,7 @@
 
 #include "base/Geometry.h"
 #include "base/Ref.h"
+#include "render/PixelBuffer.h"
 
 union pixman_image;
 
@@ -73,8 +74,8 @@ private:
         unsigned list;  // the draw list that last took it
     };
     void reset();
-    // Zeroed pixels of this size and format with the pixman image over them; false (and a log
-    // line) when the image cannot be made.
+    // Pixels of this size and format, not cleared (whoever fills them writes every one), with the
+    // pixman image over them; false (and a log line) when the image cannot be made.
     bool allocatePixels(int width, int height, PixelFormat format);
     // An image of the part (x, y, w, h) of the pixels of its own, so that each draw of one list
     // can carry its own transform; taken by draw list `list`, reused by later lists.
@@ -86,7 +87,7 @@ private:
     bool _hasAlpha = false;
     bool _opaque = false;
     bool _ink = false;  // known at once: pictures decoded ahead never count as ink
-    std::vector<uint32_t> _bits;
+    PixelBuffer<uint32_t> _bits;
     pixman_image* _image = nullptr;
     RenderTarget* _target = nullptr;
     std::string _filePath;

@@ -98,12 +98,12 @@ TEST(PngQuickRead, GivesTheGeneralReadersBytesForEveryFilter) {
             SCOPED_TRACE(std::string(c.name) + (channels == 4 ? " RGBA" : " RGB"));
             const std::vector<uint8_t> file = encode(px, channels, c.filters);
             PngQuickRead quick;
-            std::vector<uint8_t> rgba;
+            PixelBuffer<uint8_t> rgba;
             ASSERT_TRUE(quick.read(file.data(), file.size(), 16384, 1u << 26, &rgba));
             EXPECT_EQ(quick.width, kW);
             EXPECT_EQ(quick.height, kH);
             EXPECT_EQ(quick.hasAlpha, channels == 4);
-            EXPECT_EQ(rgba, libpngRgba(file));
+            EXPECT_EQ(std::vector<uint8_t>(rgba.begin(), rgba.end()), libpngRgba(file));
         }
     }
 }
@@ -147,9 +147,9 @@ TEST(PngQuickRead, LeavesOtherAndDamagedFilesToTheGeneralReader) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PngQuickRead quick;
-        std::vector<uint8_t> rgba = {1, 2, 3};
+        PixelBuffer<uint8_t> rgba = {1, 2, 3};
         EXPECT_FALSE(quick.read(c.file.data(), c.file.size(), 16384, 1u << 26, &rgba));
-        EXPECT_EQ(rgba, (std::vector<uint8_t>{1, 2, 3}));
+        EXPECT_EQ(rgba, (PixelBuffer<uint8_t>{1, 2, 3}));
         Image image;
         EXPECT_EQ(image.initWithImageData(c.file.data(), c.file.size()), c.generalReads);
         if (c.generalReads) {
