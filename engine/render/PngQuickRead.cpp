@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #ifdef __SSE2__
@@ -26,139 +27,100 @@ libdeflate_decompressor* threadDecompressor() {
     return decompressor.get();
 }
 
+// The rows are inflated into the back of the caller's buffer and unfiltered, a pixel at a time,
+// into RGBA rows from its front: each output pixel lands at or before the input bytes still to
+// be read, so one buffer does for both. A row's prior (the row above) is read from the output,
+// always four bytes a pixel.
 #ifdef __SSE2__
-// One pixel's bytes as 16-bit lanes. Three-byte pixels read a fourth byte, which every buffer
-// here has after its last pixel, and write only their own three.
-template <int Bpp>
-__m128i loadPixel(const uint8_t* p) {
-    uint32_t v = 0;
-    std::memcpy(&v, p, Bpp == 4 ? 4 : 3);
+// Four bytes from `p` as 16-bit lanes (a three-byte pixel brings its neighbour's first byte,
+// which lands in the alpha lane and is replaced).
+__m128i load4(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
     return _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(v)), _mm_setzero_si128());
-}
-
-template <int Bpp>
-void storePixel(uint8_t* p, __m128i v) {
-    const uint32_t packed = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(v, v)));
-    std::memcpy(p, &packed, Bpp);
 }
 
 __m128i abs16(__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v)); }
 
-// The average and Paeth filters predict each pixel from the one before it, so they run a pixel
-// at a time with its channels side by side.
-template <int Bpp>
-void unfilterAverage(uint8_t* row, const uint8_t* prior, size_t bytes) {
-    const __m128i mask = _mm_set1_epi16(0xff);
-    __m128i a = _mm_setzero_si128();
-    for (size_t i = 0; i < bytes; i += Bpp) {
-        const __m128i b = loadPixel<Bpp>(prior + i);
-        const __m128i x = _mm_add_epi16(loadPixel<Bpp>(row + i), _mm_srli_epi16(_mm_add_epi16(a, b), 1));
-        a = _mm_and_si128(x, mask);
-        storePixel<Bpp>(row + i, a);
-    }
-}
-
-template <int Bpp>
-void unfilterPaeth(uint8_t* row, const uint8_t* prior, size_t bytes) {
-    const __m128i mask = _mm_set1_epi16(0xff);
+template <int InBpp, int Filter>
+void unfilterRow(const uint8_t* in, const uint8_t* prior, uint8_t* out, uint32_t width) {
+    const __m128i low = _mm_set1_epi16(0xff);
+    // Pictures without alpha get an opaque alpha lane.
+    const __m128i keep = InBpp == 4 ? _mm_set1_epi16(-1) : _mm_set_epi16(0, 0, 0, 0, 0, -1, -1, -1);
+    const __m128i opaque = InBpp == 4 ? _mm_setzero_si128() : _mm_set_epi16(0, 0, 0, 0, 0xff, 0, 0, 0);
     __m128i a = _mm_setzero_si128(), c = _mm_setzero_si128();
-    for (size_t i = 0; i < bytes; i += Bpp) {
-        const __m128i b = loadPixel<Bpp>(prior + i);
-        const __m128i p = _mm_sub_epi16(b, c), q = _mm_sub_epi16(a, c);
-        const __m128i pa = abs16(p), pb = abs16(q), pc = abs16(_mm_add_epi16(p, q));
-        const __m128i smallest = _mm_min_epi16(_mm_min_epi16(pa, pb), pc);
-        // a where pa is smallest, else b where pb is, else c: the format's order of ties.
-        const __m128i useA = _mm_cmpeq_epi16(pa, smallest), useB = _mm_cmpeq_epi16(pb, smallest);
-        __m128i predicted = _mm_or_si128(_mm_and_si128(useB, b), _mm_andnot_si128(useB, c));
-        predicted = _mm_or_si128(_mm_and_si128(useA, a), _mm_andnot_si128(useA, predicted));
-        a = _mm_and_si128(_mm_add_epi16(loadPixel<Bpp>(row + i), predicted), mask);
-        storePixel<Bpp>(row + i, a);
+    for (uint32_t x = 0; x < width; ++x) {
+        __m128i value = load4(in + size_t(x) * InBpp);
+        const __m128i b = Filter >= 2 ? load4(prior + size_t(x) * 4) : _mm_setzero_si128();
+        if constexpr (Filter == 1) value = _mm_add_epi16(value, a);
+        if constexpr (Filter == 2) value = _mm_add_epi16(value, b);
+        if constexpr (Filter == 3) value = _mm_add_epi16(value, _mm_srli_epi16(_mm_add_epi16(a, b), 1));
+        if constexpr (Filter == 4) {
+            const __m128i p = _mm_sub_epi16(b, c), q = _mm_sub_epi16(a, c);
+            const __m128i pa = abs16(p), pb = abs16(q), pc = abs16(_mm_add_epi16(p, q));
+            const __m128i smallest = _mm_min_epi16(_mm_min_epi16(pa, pb), pc);
+            // a where pa is smallest, else b where pb is, else c: the format's order of ties.
+            const __m128i useA = _mm_cmpeq_epi16(pa, smallest), useB = _mm_cmpeq_epi16(pb, smallest);
+            __m128i predicted = _mm_or_si128(_mm_and_si128(useB, b), _mm_andnot_si128(useB, c));
+            predicted = _mm_or_si128(_mm_and_si128(useA, a), _mm_andnot_si128(useA, predicted));
+            value = _mm_add_epi16(value, predicted);
+        }
+        value = _mm_or_si128(_mm_and_si128(_mm_and_si128(value, low), keep), opaque);
+        const uint32_t packed = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(value, value)));
+        std::memcpy(out + size_t(x) * 4, &packed, 4);
+        a = value;
         c = b;
     }
 }
 #else
-uint8_t paeth(int a, int b, int c) {
+int paeth(int a, int b, int c) {
     const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
-    return uint8_t(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
+    return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
 }
 
-template <int Bpp>
-void unfilterAverage(uint8_t* row, const uint8_t* prior, size_t bytes) {
-    for (size_t i = 0; i < Bpp; ++i) row[i] = uint8_t(row[i] + (prior[i] >> 1));
-    for (size_t i = Bpp; i < bytes; ++i) row[i] = uint8_t(row[i] + ((row[i - Bpp] + prior[i]) >> 1));
-}
-
-template <int Bpp>
-void unfilterPaeth(uint8_t* row, const uint8_t* prior, size_t bytes) {
-    for (size_t i = 0; i < Bpp; ++i) row[i] = uint8_t(row[i] + prior[i]);
-    for (size_t i = Bpp; i < bytes; ++i) row[i] = uint8_t(row[i] + paeth(row[i - Bpp], prior[i], prior[i - Bpp]));
+template <int InBpp, int Filter>
+void unfilterRow(const uint8_t* in, const uint8_t* prior, uint8_t* out, uint32_t width) {
+    uint8_t left[4] = {0, 0, 0, 0}, upLeft[4] = {0, 0, 0, 0};
+    for (uint32_t x = 0; x < width; ++x) {
+        uint8_t value[4] = {0, 0, 0, 0xff}, up[4] = {0, 0, 0, 0};
+        std::memcpy(value, in + size_t(x) * InBpp, InBpp);
+        if (Filter >= 2) std::memcpy(up, prior + size_t(x) * 4, 4);
+        for (int ch = 0; ch < InBpp; ++ch) {
+            const int predicted = Filter == 1 ? left[ch]
+                                  : Filter == 2 ? up[ch]
+                                  : Filter == 3 ? (left[ch] + up[ch]) >> 1
+                                  : Filter == 4 ? paeth(left[ch], up[ch], upLeft[ch])
+                                                : 0;
+            value[ch] = uint8_t(value[ch] + predicted);
+        }
+        std::memcpy(out + size_t(x) * 4, value, 4);
+        std::memcpy(left, value, 4);
+        std::memcpy(upLeft, up, 4);
+    }
 }
 #endif
 
-// Undoes one row's filter in place. `prior` is the row above, already unfiltered (zeros for the
-// first row). False for a filter type the format does not have.
-template <int Bpp>
-bool unfilterRow(uint8_t filter, uint8_t* row, const uint8_t* prior, size_t bytes) {
+template <int InBpp>
+bool unfilterRow(uint8_t filter, const uint8_t* in, const uint8_t* prior, uint8_t* out, uint32_t width) {
     switch (filter) {
-    case 0:
-        return true;
-    case 1:
-        for (size_t i = Bpp; i < bytes; ++i) row[i] = uint8_t(row[i] + row[i - Bpp]);
-        return true;
-    case 2:
-        for (size_t i = 0; i < bytes; ++i) row[i] = uint8_t(row[i] + prior[i]);
-        return true;
-    case 3:
-        unfilterAverage<Bpp>(row, prior, bytes);
-        return true;
-    case 4:
-        unfilterPaeth<Bpp>(row, prior, bytes);
-        return true;
-    default:
-        return false;
+    case 0: unfilterRow<InBpp, 0>(in, prior, out, width); return true;
+    case 1: unfilterRow<InBpp, 1>(in, prior, out, width); return true;
+    case 2: unfilterRow<InBpp, 2>(in, prior, out, width); return true;
+    case 3: unfilterRow<InBpp, 3>(in, prior, out, width); return true;
+    case 4: unfilterRow<InBpp, 4>(in, prior, out, width); return true;
+    default: return false;
     }
-}
-
-// The inflated rows (a filter byte, then the row) to straight RGBA.
-template <int Bpp>
-bool unfilterRows(uint8_t* filtered, uint32_t width, uint32_t height, uint8_t* rgba) {
-    const size_t bytes = size_t(width) * Bpp;
-    std::vector<uint8_t> zeros(bytes + 1, 0);
-    const uint8_t* prior = zeros.data();
-    for (uint32_t y = 0; y < height; ++y) {
-        uint8_t* row = filtered + size_t(y) * (bytes + 1);
-        uint8_t* out = rgba + size_t(y) * width * 4;
-        if constexpr (Bpp == 4) {
-            // The output row is unfiltered in place and is the next row's prior.
-            std::memcpy(out, row + 1, bytes);
-            if (!unfilterRow<4>(row[0], out, prior, bytes)) return false;
-            prior = out;
-        } else {
-            if (!unfilterRow<3>(row[0], row + 1, prior, bytes)) return false;
-            const uint8_t* in = row + 1;
-            for (uint32_t x = 0; x < width; ++x, in += 3, out += 4) {
-                out[0] = in[0];
-                out[1] = in[1];
-                out[2] = in[2];
-                out[3] = 0xff;
-            }
-            prior = row + 1;
-        }
-    }
-    return true;
 }
 
 }  // namespace
 
-bool PngQuickRead::read(const uint8_t* data, size_t size, uint32_t maxSide, uint64_t maxPixels,
-                        PixelBuffer<uint8_t>* rgba) {
+bool PngQuickRead::open(const uint8_t* data, size_t size, uint32_t maxSide, uint64_t maxPixels) {
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    _compressed.clear();
     if (size < 8 || std::memcmp(data, kSignature, 8) != 0) return false;
 
     // The chunks: a header first, the compressed rows in consecutive data chunks, an end chunk.
-    std::vector<uint8_t> compressed;
     bool header = false, ended = false, inData = false, dataDone = false;
-    uint32_t channels = 0;
     for (size_t pos = 8; !ended;) {
         if (size - pos < 12) return false;
         const uint32_t length = bigEndian32(data + pos);
@@ -177,7 +139,7 @@ bool PngQuickRead::read(const uint8_t* data, size_t size, uint32_t maxSide, uint
                 return false;
             if (depth != 8 || (colour != 2 && colour != 6) || body[10] != 0 || body[11] != 0 || body[12] != 0)
                 return false;
-            channels = colour == 6 ? 4 : 3;
+            _channels = colour == 6 ? 4 : 3;
             hasAlpha = colour == 6;
             header = true;
             continue;
@@ -185,7 +147,7 @@ bool PngQuickRead::read(const uint8_t* data, size_t size, uint32_t maxSide, uint
         if (isType(type, "IDAT")) {
             if (dataDone) return false;
             inData = true;
-            compressed.insert(compressed.end(), body, body + length);
+            _compressed.insert(_compressed.end(), body, body + length);
         } else {
             if (inData) dataDone = true;
             if (isType(type, "IEND")) ended = true;
@@ -195,21 +157,49 @@ bool PngQuickRead::read(const uint8_t* data, size_t size, uint32_t maxSide, uint
                 return false;
         }
     }
-    if (!dataDone) return false;
+    return dataDone;
+}
 
-    const size_t rowBytes = size_t(width) * channels + 1;
-    PixelBuffer<uint8_t> filtered(rowBytes * height + 1);  // a spare byte after the last pixel
-    filtered.back() = 0;
+size_t PngQuickRead::inflatedBytes() const { return size_t(height) * (size_t(width) * _channels + 1); }
+
+size_t PngQuickRead::bufferBytes() const {
+    // Room before the inflated rows so that no output pixel overtakes the input (none is needed
+    // with alpha, a byte a pixel less one per row without), and a spare byte after them.
+    const size_t before = _channels == 4 ? 0 : size_t(height) * (width - 1);
+    return before + inflatedBytes() + 1;
+}
+
+bool PngQuickRead::decode(uint8_t* buffer, const std::function<void(uint8_t* row, uint32_t y)>& rowDone) {
+    const size_t inflated = inflatedBytes();
+    uint8_t* rows = buffer + bufferBytes() - 1 - inflated;
+    rows[inflated] = 0;
     size_t consumed = 0;
-    if (libdeflate_zlib_decompress_ex(threadDecompressor(), compressed.data(), compressed.size(), filtered.data(),
-                                      rowBytes * height, &consumed, nullptr) != LIBDEFLATE_SUCCESS ||
-        consumed != compressed.size())
+    if (libdeflate_zlib_decompress_ex(threadDecompressor(), _compressed.data(), _compressed.size(), rows, inflated,
+                                      &consumed, nullptr) != LIBDEFLATE_SUCCESS ||
+        consumed != _compressed.size())
         return false;
 
-    PixelBuffer<uint8_t> pixels(size_t(width) * height * 4);
-    const bool ok = channels == 4 ? unfilterRows<4>(filtered.data(), width, height, pixels.data())
-                                  : unfilterRows<3>(filtered.data(), width, height, pixels.data());
-    if (!ok) return false;
+    const size_t inRow = size_t(width) * _channels + 1, outRow = size_t(width) * 4;
+    std::vector<uint8_t> zeros(outRow, 0);
+    for (uint32_t y = 0; y < height; ++y) {
+        const uint8_t* in = rows + size_t(y) * inRow;
+        uint8_t* out = buffer + size_t(y) * outRow;
+        const uint8_t* prior = y == 0 ? zeros.data() : out - outRow;
+        const bool known = _channels == 4 ? unfilterRow<4>(in[0], in + 1, prior, out, width)
+                                          : unfilterRow<3>(in[0], in + 1, prior, out, width);
+        if (!known) return false;
+        if (rowDone && y > 0) rowDone(out - outRow, y - 1);
+    }
+    if (rowDone) rowDone(buffer + size_t(height - 1) * outRow, height - 1);
+    return true;
+}
+
+bool PngQuickRead::read(const uint8_t* data, size_t size, uint32_t maxSide, uint64_t maxPixels,
+                        PixelBuffer<uint8_t>* rgba) {
+    if (!open(data, size, maxSide, maxPixels)) return false;
+    PixelBuffer<uint8_t> pixels(bufferBytes());
+    if (!decode(pixels.data())) return false;
+    pixels.resize(size_t(width) * height * 4);
     *rgba = std::move(pixels);
     return true;
 }

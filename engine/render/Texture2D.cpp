@@ -9,6 +9,7 @@
 
 #include "base/Log.h"
 #include "render/Image.h"
+#include "render/PngQuickRead.h"
 #include "render/RenderTarget.h"
 #include "render/WorkerPool.h"
 
@@ -67,6 +68,7 @@ struct Texture2D::Decode {
     std::vector<uint8_t> bytes;
     std::string nameForLog;
     uint32_t* bits = nullptr;
+    size_t bitsBytes = 0;  // the pixels and the spare room after them
     int width = 0, height = 0;
     PixelFormat format = PixelFormat::RGBA8888;
     bool opaque = false;  // written before the state turns Done
@@ -77,9 +79,9 @@ struct Texture2D::Decode {
     void runIfQueued() {
         int expected = Queued;
         if (!state.compare_exchange_strong(expected, Running)) return;
+        bool filled = format == PixelFormat::RGBA8888 && decodeCommonPng();
         Image image;
-        bool filled = false;
-        if (image.initWithImageData(bytes.data(), bytes.size(), nameForLog)) {
+        if (!filled && image.initWithImageData(bytes.data(), bytes.size(), nameForLog)) {
             if (image.getWidth() != width || image.getHeight() != height) {
                 log("Image: cannot load \"%s\": its size changed while it was read", nameForLog.c_str());
             } else if (format == PixelFormat::RGB565) {
@@ -101,6 +103,23 @@ struct Texture2D::Decode {
             state = Done;
         }
         finished.notify_all();
+    }
+
+    // The common PNG goes straight into the texture's memory, each row premultiplied in place as
+    // soon as the row below it no longer reads it.
+    bool decodeCommonPng() {
+        PngQuickRead png;
+        if (!png.open(bytes.data(), bytes.size(), uint32_t(width), uint64_t(width) * uint64_t(height)) ||
+            png.width != uint32_t(width) || png.height != uint32_t(height) || png.bufferBytes() > bitsBytes)
+            return false;
+        bool allOpaque = true;
+        auto* base = reinterpret_cast<uint8_t*>(bits);
+        const bool done = png.decode(base, [&](uint8_t* row, uint32_t) {
+            auto* words = reinterpret_cast<uint32_t*>(row);
+            allOpaque = premultiply(row, size_t(width), words).opaque && allOpaque;
+        });
+        if (done) opaque = allOpaque;
+        return done;
     }
 
     void wait() {
@@ -169,10 +188,10 @@ bool Texture2D::initWithImage(Image* image, PixelFormat format) {
     return true;
 }
 
-bool Texture2D::allocatePixels(int width, int height, PixelFormat format) {
+bool Texture2D::allocatePixels(int width, int height, PixelFormat format, size_t spareBytes) {
     const bool rgb565 = format == PixelFormat::RGB565;
     const int stride = rgb565 ? strideRGB565(width) : width * 4;
-    _bits.resize(size_t(stride / 4) * size_t(height));
+    _bits.resize(size_t(stride / 4) * size_t(height) + (spareBytes + 3) / 4);
     _image = pixman_image_create_bits(rgb565 ? PIXMAN_r5g6b5 : PIXMAN_a8r8g8b8, width, height, _bits.data(), stride);
     if (!_image) {
         log("Texture2D: cannot make a %dx%d texture", width, height);
@@ -205,8 +224,9 @@ bool Texture2D::initDecodingAhead(std::vector<uint8_t> bytes, int width, int hei
                                   const std::string& filePath, const std::string& nameForLog, PixelFormat format) {
     if (width <= 0 || height <= 0) return false;
     reset();
-    if (!allocatePixels(width, height, format)) return false;
     const bool rgb565 = format == PixelFormat::RGB565;
+    // A PNG is inflated next to its pixels: up to a byte a row more than they take.
+    if (!allocatePixels(width, height, format, rgb565 ? 0 : size_t(height) + 8)) return false;
     _hasAlpha = rgb565 ? false : hasAlpha;
     _opaque = rgb565;
     _filePath = filePath;
@@ -214,6 +234,7 @@ bool Texture2D::initDecodingAhead(std::vector<uint8_t> bytes, int width, int hei
     decode->bytes = std::move(bytes);
     decode->nameForLog = nameForLog;
     decode->bits = _bits.data();
+    decode->bitsBytes = _bits.size() * sizeof(uint32_t);
     decode->width = width;
     decode->height = height;
     decode->format = format;

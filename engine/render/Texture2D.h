@@ -75,8 +75,9 @@ private:
     };
     void reset();
     // Pixels of this size and format, not cleared (whoever fills them writes every one), with the
-    // pixman image over them; false (and a log line) when the image cannot be made.
-    bool allocatePixels(int width, int height, PixelFormat format);
+    // pixman image over them and `spareBytes` of room after them; false (and a log line) when the
+    // image cannot be made.
+    bool allocatePixels(int width, int height, PixelFormat format, size_t spareBytes = 0);
     // An image of the part (x, y, w, h) of the pixels of its own, so that each draw of one list
     // can carry its own transform; taken by draw list `list`, reused by later lists.
     pixman_image* viewForList(int x, int y, int w, int h, unsigned list);
