@@ -7,6 +7,10 @@
 #include <condition_variable>
 #include <mutex>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "base/Log.h"
 #include "render/Image.h"
 #include "render/PngQuickRead.h"
@@ -21,24 +25,46 @@ struct Premultiplied {
     bool ink;     // white wherever it is not transparent (text)
 };
 
-// Straight RGBA bytes to premultiplied 0xAARRGGBB words. Opaque and clear pixels, most of
-// any picture, take no arithmetic.
+// Straight RGBA bytes to premultiplied 0xAARRGGBB words; `out` may be `src`. Each channel
+// becomes (c * a + 127) / 255, worked out as ((t + (t >> 8)) >> 8) with t = c * a + 128, which is
+// the same for every c and a and needs no division.
 Premultiplied premultiply(const uint8_t* src, size_t pixels, uint32_t* out) {
+    size_t i = 0;
     uint32_t allAlpha = 255;
-    uint32_t notInk = 0;  // any bit set: some pixel is not white over its alpha
-    for (size_t i = 0; i < pixels; ++i, src += 4) {
-        uint32_t r = src[0], g = src[1], b = src[2];
-        const uint32_t a = src[3];
+    bool ink = true;  // white wherever it is not transparent
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+    const __m128i colour = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1), alphaLane = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    __m128i smallest = _mm_set1_epi8(char(0xff)), sameAsAlpha = _mm_set1_epi16(-1);
+    auto twoPixels = [&](__m128i px) {
+        const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(px, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        const __m128i scale = _mm_or_si128(_mm_and_si128(alpha, colour), alphaLane);  // alpha itself stays
+        __m128i t = _mm_add_epi16(_mm_mullo_epi16(px, scale), half);
+        t = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+        sameAsAlpha = _mm_and_si128(sameAsAlpha, _mm_cmpeq_epi16(t, alpha));
+        // R G B A lanes to B G R A: the word 0xAARRGGBB in memory order.
+        return _mm_shufflehi_epi16(_mm_shufflelo_epi16(t, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
+    };
+    for (; i + 4 <= pixels; i += 4) {
+        const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * 4));
+        smallest = _mm_min_epu8(smallest, px);
+        const __m128i low = twoPixels(_mm_unpacklo_epi8(px, zero)), high = twoPixels(_mm_unpackhi_epi8(px, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(low, high));
+    }
+    alignas(16) uint8_t lowest[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lowest), smallest);
+    for (int k = 3; k < 16; k += 4) allAlpha &= lowest[k] == 255 ? 255u : 0u;
+    ink = _mm_movemask_epi8(sameAsAlpha) == 0xffff;
+#endif
+    for (; i < pixels; ++i) {
+        const uint8_t* p = src + i * 4;
+        const uint32_t a = p[3];
+        const uint32_t r = (p[0] * a + 127) / 255, g = (p[1] * a + 127) / 255, b = (p[2] * a + 127) / 255;
         allAlpha &= a;
-        if (a != 255) {
-            r = (r * a + 127) / 255;
-            g = (g * a + 127) / 255;
-            b = (b * a + 127) / 255;
-        }
-        notInk |= (r ^ a) | (g ^ a) | (b ^ a);
+        ink = ink && r == a && g == a && b == a;
         out[i] = a << 24 | r << 16 | g << 8 | b;
     }
-    return {allAlpha == 255, notInk == 0};
+    return {allAlpha == 255, ink};
 }
 
 // Straight RGBA bytes to 16-bit 5-6-5 rows of `stride` bytes, alpha dropped; a row's spare

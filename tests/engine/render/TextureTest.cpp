@@ -1,3 +1,5 @@
+#include <pixman.h>
+
 #include "RenderTestSupport.h"
 #include "platform/FileUtils.h"
 #include "render/Renderer.h"
@@ -220,4 +222,44 @@ TEST_F(Textures, PicturesOfTheirOwnFromFilesDrawAsTheDecodedFileDoesInBothFormat
     EXPECT_EQ(Texture2D::createWithImageFile("nothing.png"), nullptr);
     ASSERT_EQ(log.texts().size(), 1u);
     EXPECT_EQ(log.texts()[0], "Image: cannot load \"nothing.png\": file not found");
+}
+
+// Every colour at every alpha is premultiplied to (c × a + 127) / 255, from memory and from a
+// file, and only a picture with no alpha below 255 counts as opaque. 257 columns: the last
+// pixel of a row is not one of a group of four.
+TEST_F(Textures, EveryColourAtEveryAlphaIsPremultipliedExactly) {
+    const int w = 257, h = 256;
+    std::vector<uint8_t> px;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            px.insert(px.end(), {uint8_t(x), uint8_t(255 - x), uint8_t(x * 7), uint8_t(y)});
+    Image source;
+    ASSERT_TRUE(source.initWithRawData(px.data(), w, h));
+    ASSERT_TRUE(source.saveToFile(path("every.png")));
+    auto expectPremultiplied = [&](Texture2D* texture) {
+        ASSERT_NE(texture, nullptr);
+        const uint32_t* words = pixman_image_get_data(texture->getPixmanImage());
+        const int stride = pixman_image_get_stride(texture->getPixmanImage()) / 4;
+        int wrong = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const uint8_t* p = &px[size_t(y * w + x) * 4];
+                auto times = [&](uint32_t c) { return (c * p[3] + 127) / 255; };
+                const uint32_t want = uint32_t(p[3]) << 24 | times(p[0]) << 16 | times(p[1]) << 8 | times(p[2]);
+                if (words[y * stride + x] != want && wrong++ < 3)
+                    ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << words[y * stride + x] << " not " << want;
+            }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_FALSE(texture->isOpaque());
+    };
+    expectPremultiplied(Texture2D::createWithImage(&source, PixelFormat::RGBA8888));
+    expectPremultiplied(Texture2D::createWithImageFile("every.png"));
+
+    for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+    Image opaque;
+    ASSERT_TRUE(opaque.initWithRawData(px.data(), w, h));
+    EXPECT_TRUE(Texture2D::createWithImage(&opaque, PixelFormat::RGBA8888)->isOpaque());
+    px[(h - 1) * w * 4 + (w - 1) * 4 + 3] = 254;  // the very last pixel, past the groups of four
+    ASSERT_TRUE(opaque.initWithRawData(px.data(), w, h));
+    EXPECT_FALSE(Texture2D::createWithImage(&opaque, PixelFormat::RGBA8888)->isOpaque());
 }
