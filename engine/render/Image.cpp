@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cerrno>
 #include <csetjmp>
@@ -53,11 +54,22 @@ struct Decoded {
         return true;
     }
 
+    // Rows into memory of the caller's, when set: exactly width × height, rows of width × 4.
+    uint8_t* target = nullptr;
+    uint32_t targetWidth = 0, targetHeight = 0;
+
     bool allocate(uint32_t w, uint32_t h, DecodeState* st) {
         if (!accept(w, h, st)) return false;
-        pixels.resize(size_t(w) * h * 4);
+        uint8_t* base = target;
+        if (!base) {
+            pixels.resize(size_t(w) * h * 4);
+            base = pixels.data();
+        } else if (w != targetWidth || h != targetHeight) {
+            std::snprintf(st->message, sizeof st->message, "its size changed while it was read");
+            return false;
+        }
         rows.resize(h);
-        for (uint32_t y = 0; y < h; ++y) rows[y] = pixels.data() + size_t(y) * w * 4;
+        for (uint32_t y = 0; y < h; ++y) rows[y] = base + size_t(y) * w * 4;
         return true;
     }
 };
@@ -149,7 +161,9 @@ bool decodeJpegRows(jpeg_decompress_struct* cinfo, DecodeState* st, Decoded* out
     jpeg_create_decompress(cinfo);
     jpeg_mem_src(cinfo, st->data, static_cast<unsigned long>(st->size));
     jpeg_read_header(cinfo, TRUE);
-    cinfo->out_color_space = JCS_EXT_RGBA;
+    // Texture memory takes 0xAARRGGBB words; an Image, RGBA bytes.
+    const J_COLOR_SPACE words = std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+    cinfo->out_color_space = out->target ? words : JCS_EXT_RGBA;
     if (out->headerOnly) return out->accept(cinfo->image_width, cinfo->image_height, st);
     if (!out->allocate(cinfo->image_width, cinfo->image_height, st)) return false;
     jpeg_start_decompress(cinfo);
@@ -287,6 +301,23 @@ bool Image::initWithImageData(const uint8_t* data, size_t length) {
 
 bool Image::initWithImageData(const uint8_t* data, size_t length, const std::string& nameForLog) {
     return decode(data, length, nameForLog, false);
+}
+
+bool Image::isJpegData(const uint8_t* data, size_t length) { return isJpeg(data, length); }
+
+bool Image::decodeJpegInto(const uint8_t* data, size_t length, const std::string& nameForLog, int width, int height,
+                           uint32_t* words) {
+    DecodeState state;
+    state.data = data;
+    state.size = length;
+    Decoded decoded;
+    decoded.target = reinterpret_cast<uint8_t*>(words);
+    decoded.targetWidth = uint32_t(std::max(width, 0));
+    decoded.targetHeight = uint32_t(std::max(height, 0));
+    if (!isJpeg(data, length)) std::snprintf(state.message, sizeof state.message, "not a JPEG file");
+    else if (decodeJpeg(&state, &decoded)) return true;
+    log("Image: cannot load \"%s\": JPEG: %s", nameForLog.c_str(), state.message);
+    return false;
 }
 
 bool Image::readHeader(const uint8_t* data, size_t length, const std::string& nameForLog, Image* header) {

@@ -33,6 +33,14 @@ public:
     // whether it has alpha, but no pixels. A header that cannot be read fails with the line
     // a full decode would log.
     static bool readHeader(const uint8_t* data, size_t length, const std::string& nameForLog, Image* header);
+    // True when the bytes start as a JPEG does.
+    static bool isJpegData(const uint8_t* data, size_t length);
+    // Decodes an encoded JPEG of `width` × `height` straight into texture memory: rows of
+    // 0xAARRGGBB words, opaque (so premultiplied as they are). A file that cannot be read (or
+    // is another size) fails with the one line a full decode would log; the words then hold
+    // anything.
+    static bool decodeJpegInto(const uint8_t* data, size_t length, const std::string& nameForLog, int width,
+                               int height, uint32_t* words);
     // The bytes of a picture file (an asset name or an absolute path) and its full path; one
     // log line, as initWithImageFile logs, when it is missing or unreadable.
     static bool readImageFile(const std::string& path, std::vector<uint8_t>* bytes, std::string* fullPath);

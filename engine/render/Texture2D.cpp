@@ -105,9 +105,18 @@ struct Texture2D::Decode {
     void runIfQueued() {
         int expected = Queued;
         if (!state.compare_exchange_strong(expected, Running)) return;
-        bool filled = format == PixelFormat::RGBA8888 && decodeCommonPng();
+        // The common PNG and every JPEG go straight into the texture's memory, the rest through
+        // an Image.
+        bool filled = false, direct = false;
+        if (format == PixelFormat::RGBA8888) {
+            filled = direct = decodeCommonPng();
+            if (!direct && Image::isJpegData(bytes.data(), bytes.size())) {
+                direct = true;
+                filled = opaque = Image::decodeJpegInto(bytes.data(), bytes.size(), nameForLog, width, height, bits);
+            }
+        }
         Image image;
-        if (!filled && image.initWithImageData(bytes.data(), bytes.size(), nameForLog)) {
+        if (!direct && image.initWithImageData(bytes.data(), bytes.size(), nameForLog)) {
             if (image.getWidth() != width || image.getHeight() != height) {
                 log("Image: cannot load \"%s\": its size changed while it was read", nameForLog.c_str());
             } else if (format == PixelFormat::RGB565) {

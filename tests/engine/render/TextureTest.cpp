@@ -175,6 +175,17 @@ TEST_F(Textures, PicturesFromFilesKnowTheirSizeAtOnceAndDrawOnceDecoded) {
     ASSERT_EQ(log.texts().size(), 1u);
     EXPECT_EQ(log.texts()[0].rfind("Image: cannot load \"" + path("cut.png") + "\": PNG: ", 0), 0u) << log.texts()[0];
 
+    ASSERT_TRUE(rendertest::solidImage(64, 64, {10, 200, 30, 255})->saveToFile(path("wide.jpg")));
+    bytes = rendertest::readBytes(path("wide.jpg"));
+    bytes.resize(bytes.size() - 30);  // the picture's data cut short, its header whole
+    rendertest::writeBytes(path("cut.jpg"), bytes);
+    log.clear();
+    Texture2D* cutPhoto = cache->addImage("cut.jpg");
+    ASSERT_NE(cutPhoto, nullptr);
+    EXPECT_TRUE(near(drawn(cutPhoto), {0, 0, 0, 0}, 0));
+    ASSERT_EQ(log.texts().size(), 1u);
+    EXPECT_EQ(log.texts()[0].rfind("Image: cannot load \"" + path("cut.jpg") + "\": JPEG: ", 0), 0u) << log.texts()[0];
+
     for (int i = 0; i < 20; ++i) {
         cache->addImage("wide.png");
         cache->removeTextureForKey("wide.png");
@@ -191,6 +202,7 @@ TEST_F(Textures, PicturesOfTheirOwnFromFilesDrawAsTheDecodedFileDoesInBothFormat
     Image source;
     ASSERT_TRUE(source.initWithRawData(px.data(), 3, 2));
     ASSERT_TRUE(source.saveToFile(path("mixed.png")));
+    ASSERT_TRUE(source.saveToFile(path("mixed.jpg")));
     auto drawnBytes = [](Texture2D* texture) {
         RenderTarget* target = RenderTarget::create(texture->getPixelsWide(), texture->getPixelsHigh());
         Renderer::getInstance()->pushTarget(target);
@@ -201,22 +213,24 @@ TEST_F(Textures, PicturesOfTheirOwnFromFilesDrawAsTheDecodedFileDoesInBothFormat
         Image* back = target->readImage();
         return std::vector<uint8_t>(back->getData(), back->getData() + back->getDataLen());
     };
+    for (const std::string name : {"mixed.png", "mixed.jpg"})
     for (PixelFormat format : {PixelFormat::RGBA8888, PixelFormat::RGB565}) {
+        SCOPED_TRACE(name);
         Image decoded;
-        ASSERT_TRUE(decoded.initWithImageFile("mixed.png"));
+        ASSERT_TRUE(decoded.initWithImageFile(name));
         Texture2D* expected = Texture2D::createWithImage(&decoded, format);
-        Texture2D* own = Texture2D::createWithImageFile("mixed.png", format);
+        Texture2D* own = Texture2D::createWithImageFile(name, format);
         ASSERT_NE(own, nullptr);
         EXPECT_EQ(own->getPixelsWide(), 3);
         EXPECT_EQ(own->getPixelsHigh(), 2);
         EXPECT_EQ(own->getPixelFormat(), format);
         EXPECT_EQ(own->hasAlpha(), expected->hasAlpha());
-        EXPECT_EQ(own->getFilePath(), path("mixed.png"));
+        EXPECT_EQ(own->getFilePath(), path(name));
         EXPECT_EQ(drawnBytes(own), drawnBytes(expected)) << int(format);
         EXPECT_EQ(own->isOpaque(), expected->isOpaque());
         // Each call makes a texture of its own, and the cache never holds it.
-        EXPECT_NE(Texture2D::createWithImageFile("mixed.png", format), own);
-        EXPECT_EQ(cache->getTextureForKey("mixed.png"), nullptr);
+        EXPECT_NE(Texture2D::createWithImageFile(name, format), own);
+        EXPECT_EQ(cache->getTextureForKey(name), nullptr);
     }
     LogCapture log;
     EXPECT_EQ(Texture2D::createWithImageFile("nothing.png"), nullptr);
