@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "base/Log.h"
 #include "platform/FileUtils.h"
@@ -57,16 +58,27 @@ struct Decoded {
     // Rows into memory of the caller's, when set: exactly width × height, rows of width × 4.
     uint8_t* target = nullptr;
     uint32_t targetWidth = 0, targetHeight = 0;
+    // Or, when set, a few rows at a time through this band, each handed to the sink.
+    const std::function<void(const uint8_t* rgba, int y)>* rowSink = nullptr;
+    static constexpr uint32_t kBandRows = 16;
+    PixelBuffer<uint8_t> band;
 
     bool allocate(uint32_t w, uint32_t h, DecodeState* st) {
         if (!accept(w, h, st)) return false;
         uint8_t* base = target;
+        if ((target || rowSink) && (w != targetWidth || h != targetHeight)) {
+            std::snprintf(st->message, sizeof st->message, "its size changed while it was read");
+            return false;
+        }
+        if (rowSink) {
+            band.resize(size_t(w) * 4 * kBandRows);
+            rows.resize(kBandRows);
+            for (uint32_t y = 0; y < kBandRows; ++y) rows[y] = band.data() + size_t(y) * w * 4;
+            return true;
+        }
         if (!base) {
             pixels.resize(size_t(w) * h * 4);
             base = pixels.data();
-        } else if (w != targetWidth || h != targetHeight) {
-            std::snprintf(st->message, sizeof st->message, "its size changed while it was read");
-            return false;
         }
         rows.resize(h);
         for (uint32_t y = 0; y < h; ++y) rows[y] = base + size_t(y) * w * 4;
@@ -171,8 +183,16 @@ bool decodeJpegRows(jpeg_decompress_struct* cinfo, DecodeState* st, Decoded* out
         std::snprintf(st->message, sizeof st->message, "unsupported JPEG layout");
         return false;
     }
-    while (cinfo->output_scanline < cinfo->output_height)
-        jpeg_read_scanlines(cinfo, out->rows.data() + cinfo->output_scanline, cinfo->output_height - cinfo->output_scanline);
+    while (cinfo->output_scanline < cinfo->output_height) {
+        if (out->rowSink) {
+            const JDIMENSION first = cinfo->output_scanline;
+            const JDIMENSION read = jpeg_read_scanlines(cinfo, out->rows.data(), Decoded::kBandRows);
+            for (JDIMENSION k = 0; k < read; ++k) (*out->rowSink)(out->rows[k], int(first + k));
+        } else {
+            jpeg_read_scanlines(cinfo, out->rows.data() + cinfo->output_scanline,
+                                cinfo->output_height - cinfo->output_scanline);
+        }
+    }
     jpeg_finish_decompress(cinfo);
     return true;
 }
@@ -305,19 +325,35 @@ bool Image::initWithImageData(const uint8_t* data, size_t length, const std::str
 
 bool Image::isJpegData(const uint8_t* data, size_t length) { return isJpeg(data, length); }
 
-bool Image::decodeJpegInto(const uint8_t* data, size_t length, const std::string& nameForLog, int width, int height,
-                           uint32_t* words) {
+namespace {
+
+bool decodeJpegOfSize(const uint8_t* data, size_t length, const std::string& nameForLog, int width, int height,
+                      Decoded* decoded) {
     DecodeState state;
     state.data = data;
     state.size = length;
-    Decoded decoded;
-    decoded.target = reinterpret_cast<uint8_t*>(words);
-    decoded.targetWidth = uint32_t(std::max(width, 0));
-    decoded.targetHeight = uint32_t(std::max(height, 0));
+    decoded->targetWidth = uint32_t(std::max(width, 0));
+    decoded->targetHeight = uint32_t(std::max(height, 0));
     if (!isJpeg(data, length)) std::snprintf(state.message, sizeof state.message, "not a JPEG file");
-    else if (decodeJpeg(&state, &decoded)) return true;
+    else if (decodeJpeg(&state, decoded)) return true;
     log("Image: cannot load \"%s\": JPEG: %s", nameForLog.c_str(), state.message);
     return false;
+}
+
+}  // namespace
+
+bool Image::decodeJpegInto(const uint8_t* data, size_t length, const std::string& nameForLog, int width, int height,
+                           uint32_t* words) {
+    Decoded decoded;
+    decoded.target = reinterpret_cast<uint8_t*>(words);
+    return decodeJpegOfSize(data, length, nameForLog, width, height, &decoded);
+}
+
+bool Image::decodeJpegRows(const uint8_t* data, size_t length, const std::string& nameForLog, int width, int height,
+                           const std::function<void(const uint8_t* rgba, int y)>& row) {
+    Decoded decoded;
+    decoded.rowSink = &row;
+    return decodeJpegOfSize(data, length, nameForLog, width, height, &decoded);
 }
 
 bool Image::readHeader(const uint8_t* data, size_t length, const std::string& nameForLog, Image* header) {

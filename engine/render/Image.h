@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,10 @@ public:
     // anything.
     static bool decodeJpegInto(const uint8_t* data, size_t length, const std::string& nameForLog, int width,
                                int height, uint32_t* words);
+    // The same, handing each RGBA row to `row` top first (a few rows are decoded at a time, so
+    // no picture-sized memory is taken); rows already handed stay handed when it fails.
+    static bool decodeJpegRows(const uint8_t* data, size_t length, const std::string& nameForLog, int width, int height,
+                               const std::function<void(const uint8_t* rgba, int y)>& row);
     // The bytes of a picture file (an asset name or an absolute path) and its full path; one
     // log line, as initWithImageFile logs, when it is missing or unreadable.
     static bool readImageFile(const std::string& path, std::vector<uint8_t>* bytes, std::string* fullPath);

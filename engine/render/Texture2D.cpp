@@ -107,12 +107,18 @@ struct Texture2D::Decode {
         if (!state.compare_exchange_strong(expected, Running)) return;
         // The common PNG and every JPEG go straight into the texture's memory, the rest through
         // an Image.
-        bool filled = false, direct = false;
-        if (format == PixelFormat::RGBA8888) {
-            filled = direct = decodeCommonPng();
-            if (!direct && Image::isJpegData(bytes.data(), bytes.size())) {
-                direct = true;
+        bool filled = decodeCommonPng(), direct = filled;
+        if (!direct && Image::isJpegData(bytes.data(), bytes.size())) {
+            direct = true;
+            if (format == PixelFormat::RGBA8888) {
                 filled = opaque = Image::decodeJpegInto(bytes.data(), bytes.size(), nameForLog, width, height, bits);
+            } else {
+                auto* base = reinterpret_cast<uint8_t*>(bits);
+                const int stride = strideRGB565(width);
+                filled = Image::decodeJpegRows(bytes.data(), bytes.size(), nameForLog, width, height,
+                                               [&](const uint8_t* rgba, int y) {
+                                                   toRGB565(rgba, width, 1, stride, base + size_t(y) * size_t(stride));
+                                               });
             }
         }
         Image image;
@@ -141,14 +147,27 @@ struct Texture2D::Decode {
     }
 
     // The common PNG goes straight into the texture's memory, each row premultiplied in place as
-    // soon as the row below it no longer reads it.
+    // soon as the row below it no longer reads it. A 5-6-5 texture is too small to inflate in, so
+    // those go through memory each worker keeps for it (up to a background's size).
     bool decodeCommonPng() {
         PngQuickRead png;
         if (!png.open(bytes.data(), bytes.size(), uint32_t(width), uint64_t(width) * uint64_t(height)) ||
-            png.width != uint32_t(width) || png.height != uint32_t(height) || png.bufferBytes() > bitsBytes)
+            png.width != uint32_t(width) || png.height != uint32_t(height))
             return false;
-        bool allOpaque = true;
         auto* base = reinterpret_cast<uint8_t*>(bits);
+        if (format == PixelFormat::RGB565) {
+            constexpr size_t kKept = 4u << 20;
+            thread_local PixelBuffer<uint8_t> scratch;
+            scratch.resize(png.bufferBytes());
+            const int stride = strideRGB565(width);
+            const bool done = png.decode(scratch.data(), [&](uint8_t* row, uint32_t y) {
+                toRGB565(row, width, 1, stride, base + size_t(y) * size_t(stride));
+            });
+            if (scratch.capacity() > kKept) PixelBuffer<uint8_t>().swap(scratch);
+            return done;
+        }
+        if (png.bufferBytes() > bitsBytes) return false;
+        bool allOpaque = true;
         const bool done = png.decode(base, [&](uint8_t* row, uint32_t) {
             auto* words = reinterpret_cast<uint32_t*>(row);
             allOpaque = premultiply(row, size_t(width), words).opaque && allOpaque;
