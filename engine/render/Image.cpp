@@ -402,7 +402,8 @@ bool Image::initWithRawData(const uint8_t* rgba, int width, int height, bool has
     _height = height;
     _hasAlpha = hasAlpha;
     _format = Format::Raw;
-    _pixels.assign(rgba, rgba + size_t(width) * size_t(height) * 4);
+    _pixels.resize(size_t(width) * size_t(height) * 4);
+    std::memcpy(_pixels.data(), rgba, _pixels.size());
     _filePath.clear();
     return true;
 }

@@ -34,7 +34,7 @@ bool RenderTarget::init(int width, int height) {
         log("RenderTarget: cannot make a %dx%d target", width, height);
         return false;
     }
-    _bits.assign(size_t(width) * height, 0);
+    _bits = ClearedPixels<uint32_t>(size_t(width) * size_t(height));
     _image = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, _bits.data(), width * 4);
     if (!_image) {
         _bits.clear();

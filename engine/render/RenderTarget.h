@@ -6,6 +6,7 @@
 
 #include "base/Color.h"
 #include "base/Ref.h"
+#include "render/PixelBuffer.h"
 
 union pixman_image;
 
@@ -56,7 +57,7 @@ private:
 
     int _width = 0;
     int _height = 0;
-    std::vector<uint32_t> _bits;
+    ClearedPixels<uint32_t> _bits;
     pixman_image* _image = nullptr;
     pixman_image* _bandImages[kMaxBands] = {};
     struct ClipBox {
