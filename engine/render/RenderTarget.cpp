@@ -8,6 +8,7 @@
 #include "base/Log.h"
 #include "render/Image.h"
 #include "render/Renderer.h"
+#include "render/WorkerPool.h"
 
 namespace engine {
 namespace {
@@ -61,7 +62,21 @@ uint32_t RenderTarget::premultipliedWord(const Color4F& color) {
 
 void RenderTarget::clear(const Color4F& color) {
     finishDrawing();
-    std::fill(_bits.begin(), _bits.end(), premultipliedWord(color));
+    const uint32_t word = premultipliedWord(color);
+    // A screen-sized target is filled by the workers a stripe each: its pages are often still
+    // untouched, and taking them is slow.
+    constexpr size_t kStripe = 64 * 1024;
+    const size_t words = _bits.size();
+    const int stripes = int((words + kStripe - 1) / kStripe);
+    if (stripes <= 1) {
+        std::fill(_bits.begin(), _bits.end(), word);
+        return;
+    }
+    uint32_t* bits = _bits.data();
+    WorkerPool::getInstance()->forEach(stripes, [&](int i) {
+        const size_t first = size_t(i) * kStripe;
+        std::fill(bits + first, bits + std::min(words, first + kStripe), word);
+    });
 }
 
 Image* RenderTarget::readImage() const {
