@@ -1,70 +1,55 @@
 #pragma once
 
-#include <cstdlib>
-#include <memory>
+#include <cstddef>
 #include <new>
 #include <vector>
 
 namespace engine {
 
-// Growing a vector with this allocator leaves the new elements as they come from the heap:
-// a picture's pixel memory is written whole by its decoder, and zero-filling megabytes first
-// only costs time on the thread that asks for it.
-template <class T>
-struct NoFillAllocator : std::allocator<T> {
+// Memory for pictures and render targets. A block of a megabyte or more is mapped on its own,
+// aligned for the system's large pages and asked to use them: the first touch of a fresh
+// picture then takes its memory 2 MB at a time instead of 4 KB, which on a phone-sized screen
+// is most of the cost of showing a new background. Such blocks come from the system cleared.
+// Smaller blocks come from the C heap, cleared only when asked.
+void* allocatePixelMemory(size_t bytes, bool cleared);
+void freePixelMemory(void* block, size_t bytes) noexcept;
+
+// Growing a vector with this allocator leaves the new elements as they come (`Cleared`: zero):
+// a picture's pixels are written whole by its decoder, and filling megabytes first only costs
+// time on the thread that asks for them.
+template <class T, bool Cleared>
+struct PixelAllocator {
+    using value_type = T;
     template <class U>
     struct rebind {
-        using other = NoFillAllocator<U>;
+        using other = PixelAllocator<U, Cleared>;
     };
-    NoFillAllocator() = default;
+    PixelAllocator() = default;
     template <class U>
-    NoFillAllocator(const NoFillAllocator<U>&) noexcept {}
+    PixelAllocator(const PixelAllocator<U, Cleared>&) noexcept {}
 
+    T* allocate(size_t n) { return static_cast<T*>(allocatePixelMemory(n * sizeof(T), Cleared)); }
+    void deallocate(T* p, size_t n) noexcept { freePixelMemory(p, n * sizeof(T)); }
     template <class U>
     void construct(U* p) noexcept {
         ::new (static_cast<void*>(p)) U;
     }
     template <class U, class... Args>
     void construct(U* p, Args&&... args) {
-        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-    }
-};
-
-// Pixel memory: `resize` does not clear what it adds (`assign(n, 0)` still does).
-template <class T>
-using PixelBuffer = std::vector<T, NoFillAllocator<T>>;
-
-// Cleared memory from the C heap: a large block comes from the system already zero, so a cleared
-// render target costs nothing until its pages are first drawn on (by the workers, in bands).
-template <class T>
-struct ClearedAllocator {
-    using value_type = T;
-    ClearedAllocator() = default;
-    template <class U>
-    ClearedAllocator(const ClearedAllocator<U>&) noexcept {}
-
-    T* allocate(size_t n) {
-        void* p = std::calloc(n, sizeof(T));
-        if (!p) throw std::bad_alloc();
-        return static_cast<T*>(p);
-    }
-    void deallocate(T* p, size_t) noexcept { std::free(p); }
-    template <class U>
-    void construct(U* p) noexcept {
-        ::new (static_cast<void*>(p)) U;  // already zero
-    }
-    template <class U, class... Args>
-    void construct(U* p, Args&&... args) {
-        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        ::new (static_cast<void*>(p)) U(static_cast<Args&&>(args)...);
     }
     template <class U>
-    bool operator==(const ClearedAllocator<U>&) const noexcept {
+    bool operator==(const PixelAllocator<U, Cleared>&) const noexcept {
         return true;
     }
 };
 
-// Pixel memory that starts cleared.
+// Pixels that `resize` does not clear (`assign(n, 0)` still does).
 template <class T>
-using ClearedPixels = std::vector<T, ClearedAllocator<T>>;
+using PixelBuffer = std::vector<T, PixelAllocator<T, false>>;
+
+// Pixels that start cleared: a render target.
+template <class T>
+using ClearedPixels = std::vector<T, PixelAllocator<T, true>>;
 
 }  // namespace engine

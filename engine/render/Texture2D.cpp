@@ -2,6 +2,7 @@
 
 #include <pixman.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <condition_variable>
@@ -151,7 +152,7 @@ struct Texture2D::Decode {
     // those go through memory each worker keeps for it (up to a background's size).
     bool decodeCommonPng() {
         PngQuickRead png;
-        if (!png.open(bytes.data(), bytes.size(), uint32_t(width), uint64_t(width) * uint64_t(height)) ||
+        if (!png.open(bytes.data(), bytes.size(), uint32_t(std::max(width, height)), uint64_t(width) * uint64_t(height)) ||
             png.width != uint32_t(width) || png.height != uint32_t(height))
             return false;
         auto* base = reinterpret_cast<uint8_t*>(bits);
