@@ -17,6 +17,7 @@
 #endif
 
 namespace engine {
+#if defined(__linux__) && defined(MADV_HUGEPAGE) && !defined(FROTHY_HEAP_PIXELS)
 namespace {
 
 constexpr size_t kLarge = size_t(1) << 20;
@@ -26,7 +27,6 @@ size_t roundUp(size_t bytes, size_t unit) { return (bytes + unit - 1) / unit * u
 
 }  // namespace
 
-#if defined(__linux__) && defined(MADV_HUGEPAGE) && !defined(FROTHY_HEAP_PIXELS)
 void* allocatePixelMemory(size_t bytes, bool cleared) {
     if (bytes >= kLarge) {
         if (bytes > SIZE_MAX / 4) throw std::bad_alloc();
