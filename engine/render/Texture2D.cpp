@@ -71,10 +71,32 @@ Premultiplied premultiply(const uint8_t* src, size_t pixels, uint32_t* out) {
 // Straight RGBA bytes to 16-bit 5-6-5 rows of `stride` bytes, alpha dropped; a row's spare
 // bytes are cleared.
 void toRGB565(const uint8_t* src, int w, int h, int stride, uint8_t* base) {
+#ifdef __SSE2__
+    // Four pixels a step, each channel scaled with the premultiply's division-free rounding.
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+    const __m128i scale = _mm_set_epi16(0, 31, 63, 31, 0, 31, 63, 31);
+    const __m128i place = _mm_set_epi16(0, 1, 32, 2048, 0, 1, 32, 2048);  // << 11, << 5, << 0
+    auto twoPixels = [&](__m128i px) {
+        __m128i t = _mm_add_epi16(_mm_mullo_epi16(px, scale), half);
+        t = _mm_mullo_epi16(_mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8), place);
+        t = _mm_or_si128(t, _mm_shufflelo_epi16(_mm_shufflehi_epi16(t, _MM_SHUFFLE(2, 3, 0, 1)), _MM_SHUFFLE(2, 3, 0, 1)));
+        return _mm_or_si128(t, _mm_shufflelo_epi16(_mm_shufflehi_epi16(t, _MM_SHUFFLE(1, 0, 3, 2)), _MM_SHUFFLE(1, 0, 3, 2)));
+    };
+#endif
     for (int y = 0; y < h; ++y) {
         uint8_t* rowStart = base + size_t(y) * stride;
         auto* row = reinterpret_cast<uint16_t*>(rowStart);
-        for (int x = 0; x < w; ++x, src += 4) {
+        int x = 0;
+#ifdef __SSE2__
+        for (; x + 4 <= w; x += 4, src += 16) {
+            const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+            const __m128i low = twoPixels(_mm_unpacklo_epi8(px, zero)), high = twoPixels(_mm_unpackhi_epi8(px, zero));
+            const uint16_t words[4] = {uint16_t(_mm_extract_epi16(low, 0)), uint16_t(_mm_extract_epi16(low, 4)),
+                                       uint16_t(_mm_extract_epi16(high, 0)), uint16_t(_mm_extract_epi16(high, 4))};
+            std::memcpy(row + x, words, sizeof words);
+        }
+#endif
+        for (; x < w; ++x, src += 4) {
             uint32_t r = (src[0] * 31u + 127) / 255, g = (src[1] * 63u + 127) / 255, b = (src[2] * 31u + 127) / 255;
             row[x] = uint16_t(r << 11 | g << 5 | b);
         }

@@ -1,5 +1,7 @@
 #include <pixman.h>
 
+#include <cstring>
+
 #include "RenderTestSupport.h"
 #include "platform/FileUtils.h"
 #include "render/Renderer.h"
@@ -238,10 +240,11 @@ TEST_F(Textures, PicturesOfTheirOwnFromFilesDrawAsTheDecodedFileDoesInBothFormat
     EXPECT_EQ(log.texts()[0], "Image: cannot load \"nothing.png\": file not found");
 }
 
-// Every colour at every alpha is premultiplied to (c × a + 127) / 255, from memory and from a
-// file, and only a picture with no alpha below 255 counts as opaque. 257 columns: the last
-// pixel of a row is not one of a group of four.
-TEST_F(Textures, EveryColourAtEveryAlphaIsPremultipliedExactly) {
+// Every colour at every alpha is premultiplied to (c × a + 127) / 255, and every colour rounds
+// to 5-6-5 as (c × 31 + 127) / 255 and (c × 63 + 127) / 255, from memory and from a file; only a
+// picture with no alpha below 255 counts as opaque. 257 columns: the last pixel of a row is not
+// one of a group of four.
+TEST_F(Textures, EveryColourIsConvertedExactlyInBothFormats) {
     const int w = 257, h = 256;
     std::vector<uint8_t> px;
     for (int y = 0; y < h; ++y)
@@ -268,6 +271,25 @@ TEST_F(Textures, EveryColourAtEveryAlphaIsPremultipliedExactly) {
     };
     expectPremultiplied(Texture2D::createWithImage(&source, PixelFormat::RGBA8888));
     expectPremultiplied(Texture2D::createWithImageFile("every.png"));
+
+    auto expect565 = [&](Texture2D* texture) {
+        ASSERT_NE(texture, nullptr);
+        auto* bytes = reinterpret_cast<const uint8_t*>(pixman_image_get_data(texture->getPixmanImage()));
+        const int stride = pixman_image_get_stride(texture->getPixmanImage());
+        int wrong = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const uint8_t* p = &px[size_t(y * w + x) * 4];
+                const uint16_t want = uint16_t((p[0] * 31u + 127) / 255 << 11 | (p[1] * 63u + 127) / 255 << 5 |
+                                               (p[2] * 31u + 127) / 255);
+                uint16_t got;
+                std::memcpy(&got, bytes + y * stride + x * 2, 2);
+                if (got != want && wrong++ < 3) ADD_FAILURE() << "pixel " << x << "," << y << ": " << got << " not " << want;
+            }
+        EXPECT_EQ(wrong, 0);
+    };
+    expect565(Texture2D::createWithImage(&source, PixelFormat::RGB565));
+    expect565(Texture2D::createWithImageFile("every.png", PixelFormat::RGB565));
 
     for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
     Image opaque;
