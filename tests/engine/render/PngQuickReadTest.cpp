@@ -1,6 +1,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -122,11 +123,12 @@ TEST(PngQuickRead, LeavesOtherAndDamagedFilesToTheGeneralReader) {
     };
     auto withChunk = [&](const char* type, std::vector<uint8_t> body) {
         // The new chunk goes straight after the header (8 + 25 bytes), with a right checksum.
-        std::vector<uint8_t> chunk = {0, 0, 0, uint8_t(body.size())};
-        chunk.insert(chunk.end(), type, type + 4);
-        chunk.insert(chunk.end(), body.begin(), body.end());
-        const uint32_t crc = uint32_t(crc32(0, chunk.data() + 4, unsigned(chunk.size() - 4)));
-        for (int s = 24; s >= 0; s -= 8) chunk.push_back(uint8_t(crc >> s));
+        std::vector<uint8_t> chunk(12 + body.size(), 0);
+        chunk[3] = uint8_t(body.size());
+        std::memcpy(chunk.data() + 4, type, 4);
+        std::copy(body.begin(), body.end(), chunk.begin() + 8);
+        const uint32_t crc = uint32_t(crc32(0, chunk.data() + 4, unsigned(4 + body.size())));
+        for (int k = 0; k < 4; ++k) chunk[8 + body.size() + size_t(k)] = uint8_t(crc >> (24 - 8 * k));
         std::vector<uint8_t> b = good;
         b.insert(b.begin() + 33, chunk.begin(), chunk.end());
         return b;
