@@ -23,7 +23,6 @@
 //   road_bench [--out DIR] [--script FILE] [--size W H] [--drinks N] [--chart FILE]
 //   (--benchmark_* options are ignored)
 #include <unistd.h>
-#include <time.h>
 
 #include <algorithm>
 #include <atomic>
@@ -352,8 +351,6 @@ int main(int argc, char** argv) {
     size_t visitsSeen = session->road().size();
     session->driver().setStepTimer([&](FrameDriver::Step step, double seconds) {
         timer.onStep(step, seconds);
-        if (seconds > 0.005) { timespec ts; clock_gettime(CLOCK_MONOTONIC, &ts);
-            std::fprintf(stderr, "SLOW %s %d %.6f %.2f\n", session->road().empty() ? "-" : session->road().back().name.c_str(), int(step), ts.tv_sec + ts.tv_nsec * 1e-9, seconds * 1000); }
         if (session->road().size() == visitsSeen) return;
         visitsSeen = session->road().size();
         if (drinks > 1 && session->road().back().name == "ChooseLayer") residentPerDrink.push_back(residentMegabytes());
