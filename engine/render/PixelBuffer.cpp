@@ -28,7 +28,7 @@ size_t roundUp(size_t bytes, size_t unit) { return (bytes + unit - 1) / unit * u
 }  // namespace
 
 void* allocatePixelMemory(size_t bytes, bool cleared) {
-    if (bytes >= kLarge) {
+    if (bytes >= kLarge && !cleared) {
         if (bytes > SIZE_MAX / 4) throw std::bad_alloc();
         // Map a large page more than needed and keep the aligned part.
         const size_t size = roundUp(bytes, kLargePage);
@@ -47,9 +47,9 @@ void* allocatePixelMemory(size_t bytes, bool cleared) {
     return block;
 }
 
-void freePixelMemory(void* block, size_t bytes) noexcept {
+void freePixelMemory(void* block, size_t bytes, bool cleared) noexcept {
     if (!block) return;
-    if (bytes >= kLarge) {
+    if (bytes >= kLarge && !cleared) {
         munmap(block, roundUp(bytes, kLargePage));
         return;
     }
@@ -62,7 +62,7 @@ void* allocatePixelMemory(size_t bytes, bool cleared) {
     return block;
 }
 
-void freePixelMemory(void* block, size_t) noexcept { std::free(block); }
+void freePixelMemory(void* block, size_t, bool) noexcept { std::free(block); }
 #endif
 
 }  // namespace engine

@@ -6,13 +6,14 @@
 
 namespace engine {
 
-// Memory for pictures and render targets. A block of a megabyte or more is mapped on its own,
-// aligned for the system's large pages and asked to use them: the first touch of a fresh
-// picture then takes its memory 2 MB at a time instead of 4 KB, which on a phone-sized screen
-// is most of the cost of showing a new background. Such blocks come from the system cleared.
-// Smaller blocks come from the C heap, cleared only when asked.
+// Memory for pictures and render targets. A picture's block of a megabyte or more is mapped on
+// its own, aligned for the system's large pages and asked to use them: the first touch of a
+// fresh picture then takes its memory 2 MB at a time instead of 4 KB, which on a phone-sized
+// screen is most of the cost of showing a new background. Cleared blocks (render targets) and
+// smaller ones come from the C heap, which hands out large cleared blocks straight from the
+// system and reuses freed ones.
 void* allocatePixelMemory(size_t bytes, bool cleared);
-void freePixelMemory(void* block, size_t bytes) noexcept;
+void freePixelMemory(void* block, size_t bytes, bool cleared) noexcept;
 
 // Growing a vector with this allocator leaves the new elements as they come (`Cleared`: zero):
 // a picture's pixels are written whole by its decoder, and filling megabytes first only costs
@@ -29,7 +30,7 @@ struct PixelAllocator {
     PixelAllocator(const PixelAllocator<U, Cleared>&) noexcept {}
 
     T* allocate(size_t n) { return static_cast<T*>(allocatePixelMemory(n * sizeof(T), Cleared)); }
-    void deallocate(T* p, size_t n) noexcept { freePixelMemory(p, n * sizeof(T)); }
+    void deallocate(T* p, size_t n) noexcept { freePixelMemory(p, n * sizeof(T), Cleared); }
     template <class U>
     void construct(U* p) noexcept {
         ::new (static_cast<void*>(p)) U;
