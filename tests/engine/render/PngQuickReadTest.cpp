@@ -9,6 +9,7 @@
 
 #include "render/Image.h"
 #include "render/PngQuickRead.h"
+#include "render/PngRows.h"
 
 using namespace engine;
 
@@ -159,3 +160,29 @@ TEST(PngQuickRead, LeavesOtherAndDamagedFilesToTheGeneralReader) {
         }
     }
 }
+
+#ifdef __SSE2__
+// The vector row filters and the plain ones (what a phone without them runs) agree on every
+// filter, pixel size and short or long row, noise included.
+TEST(PngQuickRead, PlainAndVectorRowFiltersAgree) {
+    uint32_t seed = 99;
+    auto noise = [&](size_t n) {
+        std::vector<uint8_t> bytes(n);
+        for (uint8_t& b : bytes) b = uint8_t((seed = seed * 1103515245u + 12345u) >> 24);
+        return bytes;
+    };
+    for (int inBpp : {3, 4})
+        for (uint32_t width : {1u, 2u, 5u, 64u, 333u})
+            for (uint8_t filter = 0; filter <= 5; ++filter) {
+                SCOPED_TRACE(testing::Message() << inBpp << " bytes, " << width << " wide, filter " << int(filter));
+                const std::vector<uint8_t> in = noise(size_t(width) * inBpp + 1), prior = noise(size_t(width) * 4);
+                std::vector<uint8_t> plain(size_t(width) * 4), vector(size_t(width) * 4);
+                const bool known = filter <= 4;
+                EXPECT_EQ(pngRows::unfilterPortable(filter, inBpp, in.data(), prior.data(), plain.data(), width), known);
+                EXPECT_EQ(pngRows::unfilterVector(filter, inBpp, in.data(), prior.data(), vector.data(), width), known);
+                if (known) {
+                    EXPECT_EQ(plain, vector);
+                }
+            }
+}
+#endif
