@@ -100,6 +100,19 @@ void triangulate(const std::vector<double>& xs, const std::vector<double>& ys, s
 // on the engine thread.
 constexpr int kMinBandRows = 32;
 
+// The rough cost of one pixel of each way of drawing, relative to a plain fill, for sharing a
+// list's work out evenly between the bands.
+namespace work {
+constexpr uint16_t kWipe = 1;       // a clear, a stencil wiped or read
+constexpr uint16_t kFill = 2;
+constexpr uint16_t kPolygon = 8;
+constexpr uint16_t kCopy = 3;       // a picture on whole pixels, unscaled
+constexpr uint16_t kFiltered = 12;  // a picture scaled or between pixels, filtered
+constexpr uint16_t kTurned = 50;    // a turned picture, filtered
+constexpr uint16_t kMasked = 5;     // added by an opacity or a tint mask
+constexpr uint16_t kScratch = 35;   // added by tinting through the band's scratch image
+}  // namespace work
+
 }  // namespace
 
 // One recorded draw. `slot` names the target drawn into within the list.
@@ -123,6 +136,7 @@ struct Renderer::Command {
     pixman_op_t op = PIXMAN_OP_OVER;
     pixman_image_t* source = nullptr;
     pixman_image_t* mask = nullptr;
+    uint16_t work = 0;              // the cost of each of its pixels (see work::)
     uint32_t first = 0, count = 0;  // Polygon: its triangles
     Texture2D* texture = nullptr;   // Picture: held by the list
 };
@@ -223,6 +237,8 @@ int Renderer::currentSlot() {
         list.target = owner;
         list.slots.push_back(owner);
         owner->_pending = true;
+        // The workers wake while the list is recorded, so that none is late for its band.
+        if (std::min(getBandCount(), owner->getHeight() / kMinBandRows) > 1) WorkerPool::getInstance()->expectBatch();
     }
     for (size_t i = 0; i < list.slots.size(); ++i)
         if (list.slots[i] == target) return int(i);
@@ -286,6 +302,7 @@ void Renderer::clear(const Color4F& color) {
     Command c{};
     c.kind = Command::Kind::Clear;
     c.slot = slot;
+    c.work = work::kWipe;
     c.word = RenderTarget::premultipliedWord(color);
     _list->commands.push_back(c);
 }
@@ -322,6 +339,7 @@ void Renderer::fillRect(const Rect& localRect, const AffineTransform& localToTar
         Command c{};
         c.kind = Command::Kind::Fill;
         c.slot = slot;
+        c.work = work::kFill;
         c.box = box;
         c.color = premultiplied(color.r, color.g, color.b, color.a);
         c.coversTarget = color.a == 255 && box.x0 == 0 && box.y0 == 0 && box.x1 == target->getWidth() &&
@@ -376,6 +394,7 @@ void Renderer::recordPolygon(const Vec2* points, size_t count, const AffineTrans
     Command c{};
     c.kind = Command::Kind::Polygon;
     c.slot = slot;
+    c.work = work::kPolygon;
     c.box = box;
     c.source = solid(uint32_t(alpha) << 24 | uint32_t(pm.red >> 8) << 16 | uint32_t(pm.green >> 8) << 8 | (pm.blue >> 8),
                      false);
@@ -466,6 +485,12 @@ void Renderer::drawTexture(Texture2D* texture, const Rect& textureRect, const Si
         c.mask = solid(tinted, true);
     }
     if (!c.source || (c.paint != Command::Paint::Direct && !c.mask)) return;
+    const bool turned = transform.matrix[0][1] != 0 || transform.matrix[1][0] != 0;
+    const bool wholePixels = transform.matrix[0][0] == pixman_fixed_1 && transform.matrix[1][1] == pixman_fixed_1 &&
+                             (transform.matrix[0][2] & 0xffff) == 0 && (transform.matrix[1][2] & 0xffff) == 0;
+    c.work = turned ? work::kTurned : wholePixels ? work::kCopy : work::kFiltered;
+    if (c.mask) c.work += work::kMasked;
+    if (c.paint == Command::Paint::ThroughScratch) c.work += work::kScratch;
     // Readied here, on the engine thread, so that the bands only ever read the images.
     pixman_image_composite32(PIXMAN_OP_OVER, c.source, c.mask, list.probe, 0, 0, 0, 0, 0, 0, 0, 0);
 
@@ -518,6 +543,7 @@ void Renderer::beginStencil() {
         Command c{};
         c.kind = Command::Kind::BeginStencil;
         c.slot = currentSlot();
+        c.work = work::kWipe;
         c.box = wipe;
         _list->commands.push_back(c);
     }
@@ -536,6 +562,7 @@ void Renderer::endStencil(float alphaThreshold, bool inverted) {
     Command c{};
     c.kind = Command::Kind::EndStencil;
     c.slot = slot;
+    c.work = work::kWipe;
     c.stencilSlot = stencilSlot;
     c.box = stencil.drawn;
     c.inverted = inverted;
@@ -616,10 +643,11 @@ void Renderer::flush() {
 
     RenderTarget* target = list.slots.front();
     const int bands = std::max(1, std::min(getBandCount(), target->getHeight() / kMinBandRows));
+    splitRows(bands);
     for (RenderTarget* t : list.slots)
         for (int b = 0; b < bands; ++b) t->bandImage(b);
     while (int(_bands.size()) < bands) _bands.push_back(std::make_unique<Band>());
-    WorkerPool::getInstance()->forEach(bands, [this, bands](int band) { playBand(band, bands); });
+    WorkerPool::getInstance()->forEach(bands, [this](int band) { playBand(band); });
 
     // Clips still open carry over to the next list of the same targets.
     for (size_t s = 0; s < list.slots.size(); ++s) {
@@ -652,12 +680,50 @@ void Renderer::flush() {
     }
 }
 
-void Renderer::playBand(int index, int bands) {
+void Renderer::splitRows(int bands) {
+    const List& list = *_list;
+    const RenderTarget* owner = list.slots.front();
+    const int w = owner->getWidth(), h = owner->getHeight();
+    _bandEdges.assign(size_t(bands) + 1, h);
+    _bandEdges[0] = 0;
+    if (bands == 1) return;
+    // Each row's work: what the commands crossing it cost there, plus a little for the row itself.
+    std::vector<int64_t>& rows = _rowWork;
+    rows.assign(size_t(h) + 1, 0);
+    rows[0] = w;
+    for (const Command& c : list.commands) {
+        if (c.slot < 0 || c.work == 0) continue;
+        Box box = c.kind == Command::Kind::Clear ? Box{0, 0, w, h} : c.box;
+        box = {std::max(box.x0, 0), std::max(box.y0, 0), std::min(box.x1, w), std::min(box.y1, h)};
+        if (box.empty()) continue;
+        const int64_t perRow = int64_t(c.work) * (box.x1 - box.x0);
+        rows[size_t(box.y0)] += perRow;
+        rows[size_t(box.y1)] -= perRow;
+    }
+    int64_t total = 0, running = 0;
+    for (int y = 0; y < h; ++y) {
+        running += rows[size_t(y)];
+        rows[size_t(y)] = running;
+        total += running;
+    }
+    // Band b starts at the first row where the work before it reaches b / bands of the whole;
+    // every band keeps at least one row.
+    int64_t before = 0;
+    int y = 0;
+    for (int b = 1; b < bands; ++b) {
+        const int64_t goal = total * b / bands;
+        while (y < h - (bands - b) && (y < _bandEdges[size_t(b - 1)] + 1 || before + rows[size_t(y)] / 2 < goal))
+            before += rows[size_t(y++)];
+        _bandEdges[size_t(b)] = y;
+    }
+}
+
+void Renderer::playBand(int index) {
     const List& list = *_list;
     Band& band = *_bands[size_t(index)];
     RenderTarget* owner = list.slots.front();
-    const int w = owner->getWidth(), h = owner->getHeight();
-    const int y0 = int(int64_t(h) * index / bands), y1 = int(int64_t(h) * (index + 1) / bands);
+    const int w = owner->getWidth();
+    const int y0 = _bandEdges[size_t(index)], y1 = _bandEdges[size_t(index) + 1];
     pixman_region32_fini(&band.rows);
     pixman_region32_init_rect(&band.rows, 0, y0, unsigned(w), unsigned(y1 - y0));
 
