@@ -3,6 +3,7 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <unordered_map>
 
@@ -127,6 +128,7 @@ struct Renderer::Command {
     Kind kind;
     Paint paint = Paint::Direct;
     bool coversTarget = false;  // opaque wherever the picture is: leaves nothing of what was under it
+    bool samplesInside = false;  // Picture: every pixel of its box samples only the inside of the picture
     bool inverted = false;
     int slot = 0;
     int stencilSlot = -1;  // EndStencil: the stencil read (-1: none could be made)
@@ -138,6 +140,7 @@ struct Renderer::Command {
     pixman_image_t* mask = nullptr;
     uint16_t work = 0;              // the cost of each of its pixels (see work::)
     uint32_t first = 0, count = 0;  // Polygon: its triangles
+    int32_t outline = -1;           // Picture, turned: its corners in the list's outlines
     Texture2D* texture = nullptr;   // Picture: held by the list
 };
 
@@ -146,6 +149,9 @@ struct Renderer::List {
     RefPtr<RenderTarget> target;
     std::vector<Command> commands;
     std::vector<pixman_triangle_t> triangles;
+    // A turned picture's corners in target pixels (x, y four times), its quad grown by a texel
+    // all round: no pixel outside them gets anything of the picture.
+    std::vector<std::array<double, 8>> outlines;
     std::vector<RefPtr<Texture2D>> textures;
     unsigned number = 1;  // which list this is, for the textures' views
     // Solid colours by premultiplied word (bit 32: component alpha), kept from list to list.
@@ -187,6 +193,39 @@ struct Renderer::Band {
         pixman_region32_intersect(&region, &region, inForce(slot));
         clips[slot].push_back(region);
         clipSet[slot] = 0;
+    }
+    // `image` (the slot's band image) clipped further to the spans of `box` inside a turned
+    // picture's outline, strip by strip of rows; the next dest() restores the clip in force.
+    pixman_image_t* outlined(pixman_image_t* image, const std::array<double, 8>& corners, const Box& box, size_t slot) {
+        constexpr int kStrip = 4;
+        boxes.clear();
+        for (int top = box.y0; top < box.y1; top += kStrip) {
+            const int bottom = std::min(top + kStrip, box.y1);
+            // The outline's reach within the strip: its corners inside it and where its edges
+            // cross the strip's top and bottom.
+            double minX = 1e300, maxX = -1e300;
+            auto take = [&](double x) {
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+            };
+            for (int i = 0; i < 4; ++i) {
+                const double ax = corners[size_t(2 * i)], ay = corners[size_t(2 * i + 1)];
+                const double bx = corners[size_t((2 * i + 2) % 8)], by = corners[size_t((2 * i + 3) % 8)];
+                if (ay >= top && ay <= bottom) take(ax);
+                for (double y : {double(top), double(bottom)})
+                    if ((ay < y && by > y) || (ay > y && by < y)) take(ax + (bx - ax) * (y - ay) / (by - ay));
+            }
+            if (minX > maxX) continue;
+            const int x0 = std::max(box.x0, int(std::floor(minX)) - 1), x1 = std::min(box.x1, int(std::ceil(maxX)) + 1);
+            if (x0 < x1) boxes.push_back({x0, top, x1, bottom});
+        }
+        pixman_region32_t spans;
+        pixman_region32_init_rects(&spans, boxes.data(), int(boxes.size()));
+        pixman_region32_intersect(&spans, &spans, inForce(slot));
+        pixman_image_set_clip_region32(image, &spans);
+        pixman_region32_fini(&spans);
+        clipSet[slot] = 0;
+        return image;
     }
 };
 
@@ -454,7 +493,16 @@ void Renderer::drawTexture(Texture2D* texture, const Rect& textureRect, const Si
     if (!pixman_transform_from_pixman_f_transform(&transform, &f)) return;
 
     List& list = *_list;
-    pixman_image_t* view = texture->viewForList(rx, ry, rw, rh, list.number);
+    // A tint multiplies each channel, which a blend cannot do in one step without also changing
+    // how much of the background shows through: the picture is drawn from a tinted copy of its
+    // part (or, for a render target's live pixels, tinted band by band into a scratch image).
+    const bool tintedCopy = tint != Color3B::WHITE() && blend != BlendMode::Additive && !texture->_ink;
+    pixman_image_t* view = nullptr;
+    if (tintedCopy)
+        view = texture->tintedViewForList(rx, ry, rw, rh, uint32_t(tint.r) << 16 | uint32_t(tint.g) << 8 | tint.b,
+                                          list.number);
+    const bool fromCopy = view != nullptr;
+    if (!view) view = texture->viewForList(rx, ry, rw, rh, list.number);
     if (!view) return;
     pixman_image_set_transform(view, &transform);
     noteDrawn(box);
@@ -468,7 +516,7 @@ void Renderer::drawTexture(Texture2D* texture, const Rect& textureRect, const Si
     c.texture = texture;
     const uint32_t tinted = uint32_t(opacity) << 24 | uint32_t((tint.r * opacity + 127) / 255) << 16 |
                             uint32_t((tint.g * opacity + 127) / 255) << 8 | uint32_t((tint.b * opacity + 127) / 255);
-    if (tint == Color3B::WHITE()) {
+    if (tint == Color3B::WHITE() || fromCopy) {
         if (opacity < 255) c.mask = solid(uint32_t(opacity) << 24, false);
     } else if (blend == BlendMode::Additive) {
         // Adding ignores the destination's alpha, so the tint can multiply on the way in.
@@ -479,8 +527,6 @@ void Renderer::drawTexture(Texture2D* texture, const Rect& textureRect, const Si
         c.source = solid(tinted, false);
         c.mask = view;
     } else {
-        // A tint multiplies each channel, which a blend cannot do in one step without also
-        // changing how much of the background shows through: the band tints into its scratch.
         c.paint = Command::Paint::ThroughScratch;
         c.mask = solid(tinted, true);
     }
@@ -491,27 +537,41 @@ void Renderer::drawTexture(Texture2D* texture, const Rect& textureRect, const Si
     c.work = turned ? work::kTurned : wholePixels ? work::kCopy : work::kFiltered;
     if (c.mask) c.work += work::kMasked;
     if (c.paint == Command::Paint::ThroughScratch) c.work += work::kScratch;
+    if (turned && c.paint != Command::Paint::ThroughScratch) {
+        // Most of a turned picture's box lies outside it; the bands draw only the rows' spans
+        // that can be reached (filtering reaches less than a texel past the edge).
+        const double gx = qw / rw, gy = qh / rh;
+        const double ox[4] = {-gx, qw + gx, qw + gx, -gx}, oy[4] = {-gy, -gy, qh + gy, qh + gy};
+        std::array<double, 8> corners;
+        for (int i = 0; i < 4; ++i) {
+            corners[size_t(2 * i)] = map.x(ox[i], oy[i]);
+            corners[size_t(2 * i + 1)] = map.y(ox[i], oy[i]);
+        }
+        c.outline = int32_t(list.outlines.size());
+        list.outlines.push_back(corners);
+    }
     // Readied here, on the engine thread, so that the bands only ever read the images.
     pixman_image_composite32(PIXMAN_OP_OVER, c.source, c.mask, list.probe, 0, 0, 0, 0, 0, 0, 0, 0);
 
-    // Whether every target pixel samples only the inside of the picture, so that an opaque
-    // picture leaves nothing of what was under it (bilinear filtering fades at the edges).
-    if (slot == 0 && blend == BlendMode::Normal && opacity == 255 && c.paint != Command::Paint::Ink &&
-        target->_clipBoxes.empty() && target->_openClips.empty() && transform.matrix[0][1] == 0 &&
-        transform.matrix[1][0] == 0) {
-        auto inside = [](pixman_fixed_t scale, pixman_fixed_t offset, int pixels, int texels) {
-            if (scale == pixman_fixed_1 && (offset & 0xffff) == 0) {
-                // Whole pixels onto whole texels: every sample is a texel centre.
-                const int shift = offset >> 16;
-                return shift >= 0 && pixels + shift <= texels;
-            }
-            const double k = pixman_fixed_to_double(scale), o = pixman_fixed_to_double(offset);
-            const double first = k * 0.5 + o, last = k * (pixels - 0.5) + o;
-            const double margin = 4.0 / 65536;
-            return std::min(first, last) >= 0.5 + margin && std::max(first, last) <= texels - 0.5 - margin;
-        };
-        c.coversTarget = inside(transform.matrix[0][0], transform.matrix[0][2], target->getWidth(), rw) &&
-                         inside(transform.matrix[1][1], transform.matrix[1][2], target->getHeight(), rh);
+    // Whether the pixels from `from` to `to` (one past the end) along an axis sample only the
+    // inside of the picture (bilinear filtering fades at the edges), so that an opaque picture
+    // leaves nothing there of what was under it.
+    auto inside = [](pixman_fixed_t scale, pixman_fixed_t offset, int from, int to, int texels) {
+        if (scale == pixman_fixed_1 && (offset & 0xffff) == 0) {
+            // Whole pixels onto whole texels: every sample is a texel centre.
+            const int shift = offset >> 16;
+            return from + shift >= 0 && to + shift <= texels;
+        }
+        const double k = pixman_fixed_to_double(scale), o = pixman_fixed_to_double(offset);
+        const double first = k * (from + 0.5) + o, last = k * (to - 0.5) + o;
+        const double margin = 4.0 / 65536;
+        return std::min(first, last) >= 0.5 + margin && std::max(first, last) <= texels - 0.5 - margin;
+    };
+    if (!turned && c.paint == Command::Paint::Direct && !c.mask && blend == BlendMode::Normal) {
+        c.samplesInside = inside(transform.matrix[0][0], transform.matrix[0][2], box.x0, box.x1, rw) &&
+                          inside(transform.matrix[1][1], transform.matrix[1][2], box.y0, box.y1, rh);
+        c.coversTarget = c.samplesInside && slot == 0 && target->_clipBoxes.empty() && target->_openClips.empty() &&
+                         box.x0 == 0 && box.y0 == 0 && box.x1 == target->getWidth() && box.y1 == target->getHeight();
     }
     list.textures.emplace_back(texture);
     list.commands.push_back(c);
@@ -630,6 +690,10 @@ void Renderer::flush() {
         return;
     }
     for (const RefPtr<Texture2D>& texture : list.textures) texture->waitForPixels();
+    // An opaque picture over pixels that sample only its inside replaces them: a copy, not a blend.
+    for (Command& c : list.commands)
+        if (c.kind == Command::Kind::Picture && c.samplesInside && c.op == PIXMAN_OP_OVER && c.texture->isOpaque())
+            c.op = PIXMAN_OP_SRC;
 
     // A clear straight under an opaque draw over the whole target is left out.
     for (size_t i = 0; i + 1 < list.commands.size(); ++i) {
@@ -670,6 +734,7 @@ void Renderer::flush() {
 
     list.commands.clear();
     list.triangles.clear();
+    list.outlines.clear();
     list.textures.clear();
     list.slots.clear();
     list.target.reset();
@@ -777,11 +842,12 @@ void Renderer::playBand(int index) {
                 const Box r = rows(c.box);
                 if (r.empty()) break;
                 const int bw = r.x1 - r.x0, bh = r.y1 - r.y0;
+                pixman_image_t* into = dest(c.slot);
+                if (c.outline >= 0) into = band.outlined(into, list.outlines[size_t(c.outline)], r, size_t(c.slot));
                 if (c.paint == Command::Paint::Direct) {
-                    pixman_image_composite32(c.op, c.source, c.mask, dest(c.slot), r.x0, r.y0, r.x0, r.y0, r.x0, r.y0,
-                                             bw, bh);
+                    pixman_image_composite32(c.op, c.source, c.mask, into, r.x0, r.y0, r.x0, r.y0, r.x0, r.y0, bw, bh);
                 } else if (c.paint == Command::Paint::Ink) {
-                    pixman_image_composite32(c.op, c.source, c.mask, dest(c.slot), 0, 0, r.x0, r.y0, r.x0, r.y0, bw, bh);
+                    pixman_image_composite32(c.op, c.source, c.mask, into, 0, 0, r.x0, r.y0, r.x0, r.y0, bw, bh);
                 } else {
                     if (band.scratchW < bw || band.scratchH < bh) {
                         if (band.scratch) pixman_image_unref(band.scratch);

@@ -9,9 +9,9 @@
 namespace engine {
 namespace {
 
-// How long a worker watches for more work after its last, before it sleeps: longer than the
-// gap between the lists of one frame (a render texture drawn, then the screen).
-constexpr std::chrono::microseconds kLinger{300};
+// How long a worker watches for more work after its last, before it sleeps: about the gap
+// between the lists of one frame (a render texture drawn, then the screen).
+constexpr std::chrono::microseconds kLinger{60};
 // How long workers told that a batch is coming watch for it: longer than a busy frame's recording.
 constexpr std::chrono::microseconds kExpect{4000};
 
@@ -92,6 +92,9 @@ void WorkerPool::run(int count, void (*job)(void*, int), void* context) {
     _count = count;
     _next = 0;
     _remaining = count;
+    // The batch is here: workers with no band of it sleep rather than take the cores of those
+    // that have one.
+    _watchUntil = {};
     _pending.store(true, std::memory_order_release);
     const bool wake = _sleeping > 0;
     lock.unlock();
