@@ -97,6 +97,35 @@ void triangulate(const std::vector<double>& xs, const std::vector<double>& ys, s
     out.push_back(triangle(xs, ys, ring[0], ring[1], ring[2]));
 }
 
+// A triangle as the compositor's rasteriser takes it: two trapezoids, appended to `out`, the
+// top one from the highest corner down to the next, the other down to the last.
+void toTrapezoids(const pixman_triangle_t& t, std::vector<pixman_trapezoid_t>& out) {
+    auto below = [](const pixman_point_fixed_t* a, const pixman_point_fixed_t* b) {
+        return a->y == b->y ? a->x > b->x : a->y > b->y;
+    };
+    const pixman_point_fixed_t *top = &t.p1, *left = &t.p2, *right = &t.p3;
+    if (below(top, left)) std::swap(top, left);
+    if (below(top, right)) std::swap(top, right);
+    const int64_t ax = right->x - top->x, ay = right->y - top->y, bx = left->x - top->x, by = left->y - top->y;
+    if (by * ax - ay * bx < 0) std::swap(left, right);  // `left` is left of `right` seen from the top
+    pixman_trapezoid_t upper{};
+    upper.top = top->y;
+    upper.bottom = std::min(left->y, right->y);
+    upper.left = {*top, *left};
+    upper.right = {*top, *right};
+    pixman_trapezoid_t lower = upper;
+    lower.top = upper.bottom;
+    if (right->y < left->y) {
+        lower.bottom = left->y;
+        lower.right = {*right, *left};
+    } else {
+        lower.bottom = right->y;
+        lower.left = {*left, *right};
+    }
+    out.push_back(upper);
+    out.push_back(lower);
+}
+
 // Fewer rows than this make no band of their own: a small target (an opacity probe) is played
 // on the engine thread.
 constexpr int kMinBandRows = 32;
@@ -139,7 +168,7 @@ struct Renderer::Command {
     pixman_image_t* source = nullptr;
     pixman_image_t* mask = nullptr;
     uint16_t work = 0;              // the cost of each of its pixels (see work::)
-    uint32_t first = 0, count = 0;  // Polygon: its triangles
+    uint32_t first = 0, count = 0;  // Polygon: its trapezoids
     int32_t outline = -1;           // Picture, turned: its corners in the list's outlines
     Texture2D* texture = nullptr;   // Picture: held by the list
 };
@@ -148,7 +177,8 @@ struct Renderer::List {
     std::vector<RenderTarget*> slots;  // slot 0 is the list's target, the others its stencils
     RefPtr<RenderTarget> target;
     std::vector<Command> commands;
-    std::vector<pixman_triangle_t> triangles;
+    std::vector<pixman_triangle_t> triangles;  // scratch of the polygon being recorded
+    std::vector<pixman_trapezoid_t> trapezoids;
     // A turned picture's corners in target pixels (x, y four times), its quad grown by a texel
     // all round: no pixel outside them gets anything of the picture.
     std::vector<std::array<double, 8>> outlines;
@@ -174,6 +204,16 @@ struct Renderer::Band {
     pixman_region32_t rows;
     pixman_image_t* scratch = nullptr;
     int scratchW = 0, scratchH = 0;
+    std::vector<uint32_t> coverageBits;
+
+    // A cleared 8-bit coverage image of w × h over the band's own bits (the caller unrefs it).
+    pixman_image_t* coverageFor(int w, int h) {
+        const int stride = (w + 3) / 4 * 4;
+        const size_t words = size_t(stride / 4) * size_t(h);
+        if (coverageBits.size() < words) coverageBits.resize(words);
+        std::fill_n(coverageBits.begin(), words, 0u);
+        return pixman_image_create_bits(PIXMAN_a8, w, h, coverageBits.data(), stride);
+    }
 
     Band() { pixman_region32_init(&rows); }
     ~Band() {
@@ -426,9 +466,11 @@ void Renderer::recordPolygon(const Vec2* points, size_t count, const AffineTrans
     Box box = pixelBounds(xs.data(), ys.data(), int(xs.size()), slot);
     if (box.empty()) return;
     noteDrawn(box);
-    const size_t first = list.triangles.size();
+    list.triangles.clear();
     triangulate(xs, ys, list.ring, list.triangles);
-    if (list.triangles.size() == first) return;
+    if (list.triangles.empty()) return;
+    const size_t first = list.trapezoids.size();
+    for (const pixman_triangle_t& t : list.triangles) toTrapezoids(t, list.trapezoids);
     pixman_color_t pm = premultiplied(unitToByte(color.r), unitToByte(color.g), unitToByte(color.b), alpha);
     Command c{};
     c.kind = Command::Kind::Polygon;
@@ -439,7 +481,7 @@ void Renderer::recordPolygon(const Vec2* points, size_t count, const AffineTrans
                      false);
     if (!c.source) return;
     c.first = uint32_t(first);
-    c.count = uint32_t(list.triangles.size() - first);
+    c.count = uint32_t(list.trapezoids.size() - first);
     pixman_image_composite32(PIXMAN_OP_OVER, c.source, nullptr, list.probe, 0, 0, 0, 0, 0, 0, 0, 0);
     list.commands.push_back(c);
 }
@@ -733,7 +775,7 @@ void Renderer::flush() {
     }
 
     list.commands.clear();
-    list.triangles.clear();
+    list.trapezoids.clear();
     list.outlines.clear();
     list.textures.clear();
     list.slots.clear();
@@ -833,11 +875,21 @@ void Renderer::playBand(int index) {
                 pixman_image_fill_boxes(PIXMAN_OP_OVER, dest(c.slot), &c.color, 1, &box);
                 break;
             }
-            case Command::Kind::Polygon:
-                if (rows(c.box).empty()) break;
-                pixman_composite_triangles(PIXMAN_OP_OVER, c.source, dest(c.slot), PIXMAN_a8, 0, 0, 0, 0, int(c.count),
-                                           list.triangles.data() + c.first);
+            case Command::Kind::Polygon: {
+                // Only the band's rows of the polygon are rasterised, into the band's coverage.
+                const Box r = rows(c.box);
+                if (r.empty()) break;
+                pixman_image_t* coverage = band.coverageFor(r.x1 - r.x0, r.y1 - r.y0);
+                if (!coverage) break;
+                for (uint32_t i = 0; i < c.count; ++i) {
+                    const pixman_trapezoid_t& t = list.trapezoids[c.first + i];
+                    if (pixman_trapezoid_valid(&t)) pixman_rasterize_trapezoid(coverage, &t, -r.x0, -r.y0);
+                }
+                pixman_image_composite32(PIXMAN_OP_OVER, c.source, coverage, dest(c.slot), 0, 0, 0, 0, r.x0, r.y0,
+                                         r.x1 - r.x0, r.y1 - r.y0);
+                pixman_image_unref(coverage);
                 break;
+            }
             case Command::Kind::Picture: {
                 const Box r = rows(c.box);
                 if (r.empty()) break;
