@@ -61,7 +61,7 @@ uint32_t RenderTarget::premultipliedWord(const Color4F& color) {
 
 void RenderTarget::clear(const Color4F& color) {
     finishDrawing();
-    std::fill(_bits.begin(), _bits.end(), premultipliedWord(color));
+    if (!_bits.empty()) pixman_fill(_bits.data(), _width, 32, 0, 0, _width, _height, premultipliedWord(color));
 }
 
 Image* RenderTarget::readImage() const {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 #include "render/RenderTarget.h"
@@ -211,7 +212,7 @@ struct Renderer::Band {
         const int stride = (w + 3) / 4 * 4;
         const size_t words = size_t(stride / 4) * size_t(h);
         if (coverageBits.size() < words) coverageBits.resize(words);
-        std::fill_n(coverageBits.begin(), words, 0u);
+        std::memset(coverageBits.data(), 0, words * 4);
         return pixman_image_create_bits(PIXMAN_a8, w, h, coverageBits.data(), stride);
     }
 
@@ -865,7 +866,7 @@ void Renderer::playBand(int index) {
             case Command::Kind::Clear: {
                 if (c.slot < 0) break;
                 uint32_t* pixels = list.slots[size_t(c.slot)]->_bits.data();
-                std::fill(pixels + size_t(y0) * size_t(w), pixels + size_t(y1) * size_t(w), c.word);
+                pixman_fill(pixels, w, 32, 0, y0, w, y1 - y0, c.word);
                 break;
             }
             case Command::Kind::Fill: {
@@ -920,7 +921,7 @@ void Renderer::playBand(int index) {
                 RenderTarget* stencil = list.slots[size_t(c.slot)];
                 const Box r = rows(c.box);
                 uint32_t* pixels = stencil->_bits.data();
-                for (int y = r.y0; y < r.y1; ++y) std::fill_n(pixels + size_t(y) * size_t(w) + r.x0, r.x1 - r.x0, 0u);
+                if (!r.empty()) pixman_fill(pixels, w, 32, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0, 0);
                 band.clearClips(size_t(c.slot));
                 break;
             }
