@@ -536,15 +536,23 @@ void Renderer::drawTexture(Texture2D* texture, const Rect& textureRect, const Si
     if (!pixman_transform_from_pixman_f_transform(&transform, &f)) return;
 
     List& list = *_list;
+    const bool turned = transform.matrix[0][1] != 0 || transform.matrix[1][0] != 0;
+    const bool wholePixels = transform.matrix[0][0] == pixman_fixed_1 && transform.matrix[1][1] == pixman_fixed_1 &&
+                             (transform.matrix[0][2] & 0xffff) == 0 && (transform.matrix[1][2] & 0xffff) == 0;
     // A tint multiplies each channel, which a blend cannot do in one step without also changing
     // how much of the background shows through: the picture is drawn from a tinted copy of its
     // part (or, for a render target's live pixels, tinted band by band into a scratch image).
-    const bool tintedCopy = tint != Color3B::WHITE() && blend != BlendMode::Additive && !texture->_ink;
+    // A 16-bit picture is filtered many times slower than a 32-bit one: scaled or between
+    // pixels, it is drawn from a 32-bit copy.
+    const uint32_t tintWord = uint32_t(tint.r) << 16 | uint32_t(tint.g) << 8 | tint.b;
+    uint32_t copyTint = Texture2D::kUntinted;
+    if (tint != Color3B::WHITE() && blend != BlendMode::Additive && !texture->_ink)
+        copyTint = tintWord;
+    else if (texture->getPixelFormat() == PixelFormat::RGB565 && !wholePixels)
+        copyTint = 0xffffff;
     pixman_image_t* view = nullptr;
-    if (tintedCopy)
-        view = texture->tintedViewForList(rx, ry, rw, rh, uint32_t(tint.r) << 16 | uint32_t(tint.g) << 8 | tint.b,
-                                          list.number);
-    const bool fromCopy = view != nullptr;
+    if (copyTint != Texture2D::kUntinted) view = texture->copyViewForList(rx, ry, rw, rh, copyTint, list.number);
+    const bool tintApplied = view != nullptr && copyTint == tintWord;
     if (!view) view = texture->viewForList(rx, ry, rw, rh, list.number);
     if (!view) return;
     pixman_image_set_transform(view, &transform);
@@ -559,7 +567,7 @@ void Renderer::drawTexture(Texture2D* texture, const Rect& textureRect, const Si
     c.texture = texture;
     const uint32_t tinted = uint32_t(opacity) << 24 | uint32_t((tint.r * opacity + 127) / 255) << 16 |
                             uint32_t((tint.g * opacity + 127) / 255) << 8 | uint32_t((tint.b * opacity + 127) / 255);
-    if (tint == Color3B::WHITE() || fromCopy) {
+    if (tint == Color3B::WHITE() || tintApplied) {
         if (opacity < 255) c.mask = solid(uint32_t(opacity) << 24, false);
     } else if (blend == BlendMode::Additive) {
         // Adding ignores the destination's alpha, so the tint can multiply on the way in.
@@ -574,9 +582,6 @@ void Renderer::drawTexture(Texture2D* texture, const Rect& textureRect, const Si
         c.mask = solid(tinted, true);
     }
     if (!c.source || (c.paint != Command::Paint::Direct && !c.mask)) return;
-    const bool turned = transform.matrix[0][1] != 0 || transform.matrix[1][0] != 0;
-    const bool wholePixels = transform.matrix[0][0] == pixman_fixed_1 && transform.matrix[1][1] == pixman_fixed_1 &&
-                             (transform.matrix[0][2] & 0xffff) == 0 && (transform.matrix[1][2] & 0xffff) == 0;
     c.work = turned ? work::kTurned : wholePixels ? work::kCopy : work::kFiltered;
     if (c.mask) c.work += work::kMasked;
     if (c.paint == Command::Paint::ThroughScratch) c.work += work::kScratch;

@@ -273,7 +273,7 @@ pixman_image* Texture2D::viewForList(int x, int y, int w, int h, unsigned list) 
     return keepView(image, x, y, w, h, kUntinted, list);
 }
 
-pixman_image* Texture2D::tintedViewForList(int x, int y, int w, int h, uint32_t tint, unsigned list) {
+pixman_image* Texture2D::copyViewForList(int x, int y, int w, int h, uint32_t tint, unsigned list) {
     if (!_image || _target) return nullptr;
     if (pixman_image_t* image = reuseView(x, y, w, h, tint, list)) {
         for (Tinted& t : _tinted)
@@ -304,15 +304,15 @@ pixman_image* Texture2D::tintedViewForList(int x, int y, int w, int h, uint32_t 
         pixman_image_t* copy = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, made.bits.data(), w * 4);
         auto wide = [](uint32_t v) { return uint16_t((v & 0xff) * 257); };
         const pixman_color_t color{wide(tint >> 16), wide(tint >> 8), wide(tint), 0xffff};
-        pixman_image_t* multiply = pixman_image_create_solid_fill(&color);
-        if (!copy || !multiply) {
+        pixman_image_t* multiply = tint == 0xffffff ? nullptr : pixman_image_create_solid_fill(&color);
+        if (!copy || (tint != 0xffffff && !multiply)) {
             if (copy) pixman_image_unref(copy);
             if (multiply) pixman_image_unref(multiply);
             return nullptr;
         }
-        pixman_image_set_component_alpha(multiply, 1);
+        if (multiply) pixman_image_set_component_alpha(multiply, 1);
         pixman_image_composite32(PIXMAN_OP_SRC, _image, multiply, copy, x, y, 0, 0, 0, 0, w, h);
-        pixman_image_unref(multiply);
+        if (multiply) pixman_image_unref(multiply);
         pixman_image_unref(copy);
         _tinted.push_back(std::move(made));
         found = _tinted.end() - 1;

@@ -73,8 +73,9 @@ private:
         unsigned list;  // the draw list that last took it
         uint32_t tint;  // 0xRRGGBB the pixels are multiplied by (kUntinted: none)
     };
-    // A part of the pixels with every channel multiplied by a tint, made once for the draws that
-    // keep asking for it, so that a tinted picture is drawn in one filtered blend.
+    // A part of the pixels as 32-bit words with every channel multiplied by a tint, made once for
+    // the draws that keep asking for it, so that a tinted picture is drawn in one filtered blend
+    // and a 16-bit one (tint white) filtered at the speed of a 32-bit one.
     struct Tinted {
         int x, y, w, h;
         uint32_t tint;
@@ -90,9 +91,9 @@ private:
     // An image of the part (x, y, w, h) of the pixels of its own, so that each draw of one list
     // can carry its own transform; taken by draw list `list`, reused by later lists.
     pixman_image* viewForList(int x, int y, int w, int h, unsigned list);
-    // The same over the part tinted by 0xRRGGBB (a texture whose pixels never change: not a
-    // render target's); waits for the pixels.
-    pixman_image* tintedViewForList(int x, int y, int w, int h, uint32_t tint, unsigned list);
+    // The same over a 32-bit copy of the part tinted by 0xRRGGBB (a texture whose pixels never
+    // change: not a render target's); waits for the pixels. Null when it cannot be made.
+    pixman_image* copyViewForList(int x, int y, int w, int h, uint32_t tint, unsigned list);
     pixman_image* reuseView(int x, int y, int w, int h, uint32_t tint, unsigned list);
     // Keeps a new view (null stays null), filtered and fading to nothing past its edges.
     pixman_image* keepView(pixman_image* image, int x, int y, int w, int h, uint32_t tint, unsigned list);

@@ -238,6 +238,28 @@ TEST_F(Compositor, ATurnedPictureKeepsAllOfItsFilteredEdge) {
     }
 }
 
+// A 16-bit picture scaled or placed between pixels is filtered from a 32-bit copy: it draws
+// what its 32-bit twin draws, and its own pixels stay 16-bit.
+TEST_F(Compositor, ASixteenBitPictureFilteredDrawsLikeItsThirtyTwoBitTwin) {
+    Image* image = rendertest::solidImage(2, 2, kRed);
+    Texture2D* wide = Texture2D::createWithImage(image);
+    Texture2D* narrow = Texture2D::createWithImage(image, PixelFormat::RGB565);
+    const AffineTransform transforms[] = {{1.5f, 0, 0, 1.5f, 0.25f, 0.5f}, AffineTransform::translation(1.5f, 1),
+                                          AffineTransform::translation(1, 1)};
+    for (const AffineTransform& t : transforms) {
+        std::vector<Color4B> drawn[2];
+        for (int i = 0; i < 2; ++i) {
+            begin(6, 6);
+            fillAll(kBlue);
+            renderer->drawTexture(i ? narrow : wide, Rect(0, 0, 2, 2), Size(2, 2), t, Color3B(255, 255, 128), 200);
+            Image* out = finish();
+            for (int p = 0; p < 36; ++p) drawn[i].push_back(pixelAt(out, p % 6, p / 6));
+        }
+        for (int p = 0; p < 36; ++p) EXPECT_TRUE(near(drawn[1][size_t(p)], drawn[0][size_t(p)], 1)) << "pixel " << p;
+    }
+    EXPECT_EQ(narrow->getPixelFormat(), PixelFormat::RGB565);
+}
+
 TEST_F(Compositor, AdditiveAndEraseBlends) {
     struct Case {
         const char* name;
