@@ -3,7 +3,9 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 #include "render/RenderTarget.h"
@@ -96,9 +98,51 @@ void triangulate(const std::vector<double>& xs, const std::vector<double>& ys, s
     out.push_back(triangle(xs, ys, ring[0], ring[1], ring[2]));
 }
 
+// A triangle as the compositor's rasteriser takes it: two trapezoids, appended to `out`, the
+// top one from the highest corner down to the next, the other down to the last.
+void toTrapezoids(const pixman_triangle_t& t, std::vector<pixman_trapezoid_t>& out) {
+    auto below = [](const pixman_point_fixed_t* a, const pixman_point_fixed_t* b) {
+        return a->y == b->y ? a->x > b->x : a->y > b->y;
+    };
+    const pixman_point_fixed_t *top = &t.p1, *left = &t.p2, *right = &t.p3;
+    if (below(top, left)) std::swap(top, left);
+    if (below(top, right)) std::swap(top, right);
+    const int64_t ax = right->x - top->x, ay = right->y - top->y, bx = left->x - top->x, by = left->y - top->y;
+    if (by * ax - ay * bx < 0) std::swap(left, right);  // `left` is left of `right` seen from the top
+    pixman_trapezoid_t upper{};
+    upper.top = top->y;
+    upper.bottom = std::min(left->y, right->y);
+    upper.left = {*top, *left};
+    upper.right = {*top, *right};
+    pixman_trapezoid_t lower = upper;
+    lower.top = upper.bottom;
+    if (right->y < left->y) {
+        lower.bottom = left->y;
+        lower.right = {*right, *left};
+    } else {
+        lower.bottom = right->y;
+        lower.left = {*left, *right};
+    }
+    out.push_back(upper);
+    out.push_back(lower);
+}
+
 // Fewer rows than this make no band of their own: a small target (an opacity probe) is played
 // on the engine thread.
 constexpr int kMinBandRows = 32;
+
+// The rough cost of one pixel of each way of drawing, relative to a plain fill, for sharing a
+// list's work out evenly between the bands.
+namespace work {
+constexpr uint16_t kWipe = 1;       // a clear, a stencil wiped or read
+constexpr uint16_t kFill = 2;
+constexpr uint16_t kPolygon = 8;
+constexpr uint16_t kCopy = 3;       // a picture on whole pixels, unscaled
+constexpr uint16_t kFiltered = 12;  // a picture scaled or between pixels, filtered
+constexpr uint16_t kTurned = 50;    // a turned picture, filtered
+constexpr uint16_t kMasked = 5;     // added by an opacity or a tint mask
+constexpr uint16_t kScratch = 35;   // added by tinting through the band's scratch image
+}  // namespace work
 
 }  // namespace
 
@@ -114,6 +158,7 @@ struct Renderer::Command {
     Kind kind;
     Paint paint = Paint::Direct;
     bool coversTarget = false;  // opaque wherever the picture is: leaves nothing of what was under it
+    bool samplesInside = false;  // Picture: every pixel of its box samples only the inside of the picture
     bool inverted = false;
     int slot = 0;
     int stencilSlot = -1;  // EndStencil: the stencil read (-1: none could be made)
@@ -123,7 +168,9 @@ struct Renderer::Command {
     pixman_op_t op = PIXMAN_OP_OVER;
     pixman_image_t* source = nullptr;
     pixman_image_t* mask = nullptr;
-    uint32_t first = 0, count = 0;  // Polygon: its triangles
+    uint16_t work = 0;              // the cost of each of its pixels (see work::)
+    uint32_t first = 0, count = 0;  // Polygon: its trapezoids
+    int32_t outline = -1;           // Picture, turned: its corners in the list's outlines
     Texture2D* texture = nullptr;   // Picture: held by the list
 };
 
@@ -131,7 +178,11 @@ struct Renderer::List {
     std::vector<RenderTarget*> slots;  // slot 0 is the list's target, the others its stencils
     RefPtr<RenderTarget> target;
     std::vector<Command> commands;
-    std::vector<pixman_triangle_t> triangles;
+    std::vector<pixman_triangle_t> triangles;  // scratch of the polygon being recorded
+    std::vector<pixman_trapezoid_t> trapezoids;
+    // A turned picture's corners in target pixels (x, y four times), its quad grown by a texel
+    // all round: no pixel outside them gets anything of the picture.
+    std::vector<std::array<double, 8>> outlines;
     std::vector<RefPtr<Texture2D>> textures;
     unsigned number = 1;  // which list this is, for the textures' views
     // Solid colours by premultiplied word (bit 32: component alpha), kept from list to list.
@@ -154,6 +205,16 @@ struct Renderer::Band {
     pixman_region32_t rows;
     pixman_image_t* scratch = nullptr;
     int scratchW = 0, scratchH = 0;
+    std::vector<uint32_t> coverageBits;
+
+    // A cleared 8-bit coverage image of w × h over the band's own bits (the caller unrefs it).
+    pixman_image_t* coverageFor(int w, int h) {
+        const int stride = (w + 3) / 4 * 4;
+        const size_t words = size_t(stride / 4) * size_t(h);
+        if (coverageBits.size() < words) coverageBits.resize(words);
+        std::memset(coverageBits.data(), 0, words * 4);
+        return pixman_image_create_bits(PIXMAN_a8, w, h, coverageBits.data(), stride);
+    }
 
     Band() { pixman_region32_init(&rows); }
     ~Band() {
@@ -173,6 +234,39 @@ struct Renderer::Band {
         pixman_region32_intersect(&region, &region, inForce(slot));
         clips[slot].push_back(region);
         clipSet[slot] = 0;
+    }
+    // `image` (the slot's band image) clipped further to the spans of `box` inside a turned
+    // picture's outline, strip by strip of rows; the next dest() restores the clip in force.
+    pixman_image_t* outlined(pixman_image_t* image, const std::array<double, 8>& corners, const Box& box, size_t slot) {
+        constexpr int kStrip = 4;
+        boxes.clear();
+        for (int top = box.y0; top < box.y1; top += kStrip) {
+            const int bottom = std::min(top + kStrip, box.y1);
+            // The outline's reach within the strip: its corners inside it and where its edges
+            // cross the strip's top and bottom.
+            double minX = 1e300, maxX = -1e300;
+            auto take = [&](double x) {
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+            };
+            for (int i = 0; i < 4; ++i) {
+                const double ax = corners[size_t(2 * i)], ay = corners[size_t(2 * i + 1)];
+                const double bx = corners[size_t((2 * i + 2) % 8)], by = corners[size_t((2 * i + 3) % 8)];
+                if (ay >= top && ay <= bottom) take(ax);
+                for (double y : {double(top), double(bottom)})
+                    if ((ay < y && by > y) || (ay > y && by < y)) take(ax + (bx - ax) * (y - ay) / (by - ay));
+            }
+            if (minX > maxX) continue;
+            const int x0 = std::max(box.x0, int(std::floor(minX)) - 1), x1 = std::min(box.x1, int(std::ceil(maxX)) + 1);
+            if (x0 < x1) boxes.push_back({x0, top, x1, bottom});
+        }
+        pixman_region32_t spans;
+        pixman_region32_init_rects(&spans, boxes.data(), int(boxes.size()));
+        pixman_region32_intersect(&spans, &spans, inForce(slot));
+        pixman_image_set_clip_region32(image, &spans);
+        pixman_region32_fini(&spans);
+        clipSet[slot] = 0;
+        return image;
     }
 };
 
@@ -223,6 +317,8 @@ int Renderer::currentSlot() {
         list.target = owner;
         list.slots.push_back(owner);
         owner->_pending = true;
+        // The workers wake while the list is recorded, so that none is late for its band.
+        if (std::min(getBandCount(), owner->getHeight() / kMinBandRows) > 1) WorkerPool::getInstance()->expectBatch();
     }
     for (size_t i = 0; i < list.slots.size(); ++i)
         if (list.slots[i] == target) return int(i);
@@ -286,6 +382,7 @@ void Renderer::clear(const Color4F& color) {
     Command c{};
     c.kind = Command::Kind::Clear;
     c.slot = slot;
+    c.work = work::kWipe;
     c.word = RenderTarget::premultipliedWord(color);
     _list->commands.push_back(c);
 }
@@ -322,6 +419,7 @@ void Renderer::fillRect(const Rect& localRect, const AffineTransform& localToTar
         Command c{};
         c.kind = Command::Kind::Fill;
         c.slot = slot;
+        c.work = work::kFill;
         c.box = box;
         c.color = premultiplied(color.r, color.g, color.b, color.a);
         c.coversTarget = color.a == 255 && box.x0 == 0 && box.y0 == 0 && box.x1 == target->getWidth() &&
@@ -369,19 +467,22 @@ void Renderer::recordPolygon(const Vec2* points, size_t count, const AffineTrans
     Box box = pixelBounds(xs.data(), ys.data(), int(xs.size()), slot);
     if (box.empty()) return;
     noteDrawn(box);
-    const size_t first = list.triangles.size();
+    list.triangles.clear();
     triangulate(xs, ys, list.ring, list.triangles);
-    if (list.triangles.size() == first) return;
+    if (list.triangles.empty()) return;
+    const size_t first = list.trapezoids.size();
+    for (const pixman_triangle_t& t : list.triangles) toTrapezoids(t, list.trapezoids);
     pixman_color_t pm = premultiplied(unitToByte(color.r), unitToByte(color.g), unitToByte(color.b), alpha);
     Command c{};
     c.kind = Command::Kind::Polygon;
     c.slot = slot;
+    c.work = work::kPolygon;
     c.box = box;
     c.source = solid(uint32_t(alpha) << 24 | uint32_t(pm.red >> 8) << 16 | uint32_t(pm.green >> 8) << 8 | (pm.blue >> 8),
                      false);
     if (!c.source) return;
     c.first = uint32_t(first);
-    c.count = uint32_t(list.triangles.size() - first);
+    c.count = uint32_t(list.trapezoids.size() - first);
     pixman_image_composite32(PIXMAN_OP_OVER, c.source, nullptr, list.probe, 0, 0, 0, 0, 0, 0, 0, 0);
     list.commands.push_back(c);
 }
@@ -435,7 +536,24 @@ void Renderer::drawTexture(Texture2D* texture, const Rect& textureRect, const Si
     if (!pixman_transform_from_pixman_f_transform(&transform, &f)) return;
 
     List& list = *_list;
-    pixman_image_t* view = texture->viewForList(rx, ry, rw, rh, list.number);
+    const bool turned = transform.matrix[0][1] != 0 || transform.matrix[1][0] != 0;
+    const bool wholePixels = transform.matrix[0][0] == pixman_fixed_1 && transform.matrix[1][1] == pixman_fixed_1 &&
+                             (transform.matrix[0][2] & 0xffff) == 0 && (transform.matrix[1][2] & 0xffff) == 0;
+    // A tint multiplies each channel, which a blend cannot do in one step without also changing
+    // how much of the background shows through: the picture is drawn from a tinted copy of its
+    // part (or, for a render target's live pixels, tinted band by band into a scratch image).
+    // A 16-bit picture is filtered many times slower than a 32-bit one: scaled or between
+    // pixels, it is drawn from a 32-bit copy.
+    const uint32_t tintWord = uint32_t(tint.r) << 16 | uint32_t(tint.g) << 8 | tint.b;
+    uint32_t copyTint = Texture2D::kUntinted;
+    if (tint != Color3B::WHITE() && blend != BlendMode::Additive && !texture->_ink)
+        copyTint = tintWord;
+    else if (texture->getPixelFormat() == PixelFormat::RGB565 && !wholePixels)
+        copyTint = 0xffffff;
+    pixman_image_t* view = nullptr;
+    if (copyTint != Texture2D::kUntinted) view = texture->copyViewForList(rx, ry, rw, rh, copyTint, list.number);
+    const bool tintApplied = view != nullptr && copyTint == tintWord;
+    if (!view) view = texture->viewForList(rx, ry, rw, rh, list.number);
     if (!view) return;
     pixman_image_set_transform(view, &transform);
     noteDrawn(box);
@@ -449,7 +567,7 @@ void Renderer::drawTexture(Texture2D* texture, const Rect& textureRect, const Si
     c.texture = texture;
     const uint32_t tinted = uint32_t(opacity) << 24 | uint32_t((tint.r * opacity + 127) / 255) << 16 |
                             uint32_t((tint.g * opacity + 127) / 255) << 8 | uint32_t((tint.b * opacity + 127) / 255);
-    if (tint == Color3B::WHITE()) {
+    if (tint == Color3B::WHITE() || tintApplied) {
         if (opacity < 255) c.mask = solid(uint32_t(opacity) << 24, false);
     } else if (blend == BlendMode::Additive) {
         // Adding ignores the destination's alpha, so the tint can multiply on the way in.
@@ -460,33 +578,48 @@ void Renderer::drawTexture(Texture2D* texture, const Rect& textureRect, const Si
         c.source = solid(tinted, false);
         c.mask = view;
     } else {
-        // A tint multiplies each channel, which a blend cannot do in one step without also
-        // changing how much of the background shows through: the band tints into its scratch.
         c.paint = Command::Paint::ThroughScratch;
         c.mask = solid(tinted, true);
     }
     if (!c.source || (c.paint != Command::Paint::Direct && !c.mask)) return;
+    c.work = turned ? work::kTurned : wholePixels ? work::kCopy : work::kFiltered;
+    if (c.mask) c.work += work::kMasked;
+    if (c.paint == Command::Paint::ThroughScratch) c.work += work::kScratch;
+    if (turned && c.paint != Command::Paint::ThroughScratch) {
+        // Most of a turned picture's box lies outside it; the bands draw only the rows' spans
+        // that can be reached (filtering reaches less than a texel past the edge).
+        const double gx = qw / rw, gy = qh / rh;
+        const double ox[4] = {-gx, qw + gx, qw + gx, -gx}, oy[4] = {-gy, -gy, qh + gy, qh + gy};
+        std::array<double, 8> corners;
+        for (int i = 0; i < 4; ++i) {
+            corners[size_t(2 * i)] = map.x(ox[i], oy[i]);
+            corners[size_t(2 * i + 1)] = map.y(ox[i], oy[i]);
+        }
+        c.outline = int32_t(list.outlines.size());
+        list.outlines.push_back(corners);
+    }
     // Readied here, on the engine thread, so that the bands only ever read the images.
     pixman_image_composite32(PIXMAN_OP_OVER, c.source, c.mask, list.probe, 0, 0, 0, 0, 0, 0, 0, 0);
 
-    // Whether every target pixel samples only the inside of the picture, so that an opaque
-    // picture leaves nothing of what was under it (bilinear filtering fades at the edges).
-    if (slot == 0 && blend == BlendMode::Normal && opacity == 255 && c.paint != Command::Paint::Ink &&
-        target->_clipBoxes.empty() && target->_openClips.empty() && transform.matrix[0][1] == 0 &&
-        transform.matrix[1][0] == 0) {
-        auto inside = [](pixman_fixed_t scale, pixman_fixed_t offset, int pixels, int texels) {
-            if (scale == pixman_fixed_1 && (offset & 0xffff) == 0) {
-                // Whole pixels onto whole texels: every sample is a texel centre.
-                const int shift = offset >> 16;
-                return shift >= 0 && pixels + shift <= texels;
-            }
-            const double k = pixman_fixed_to_double(scale), o = pixman_fixed_to_double(offset);
-            const double first = k * 0.5 + o, last = k * (pixels - 0.5) + o;
-            const double margin = 4.0 / 65536;
-            return std::min(first, last) >= 0.5 + margin && std::max(first, last) <= texels - 0.5 - margin;
-        };
-        c.coversTarget = inside(transform.matrix[0][0], transform.matrix[0][2], target->getWidth(), rw) &&
-                         inside(transform.matrix[1][1], transform.matrix[1][2], target->getHeight(), rh);
+    // Whether the pixels from `from` to `to` (one past the end) along an axis sample only the
+    // inside of the picture (bilinear filtering fades at the edges), so that an opaque picture
+    // leaves nothing there of what was under it.
+    auto inside = [](pixman_fixed_t scale, pixman_fixed_t offset, int from, int to, int texels) {
+        if (scale == pixman_fixed_1 && (offset & 0xffff) == 0) {
+            // Whole pixels onto whole texels: every sample is a texel centre.
+            const int shift = offset >> 16;
+            return from + shift >= 0 && to + shift <= texels;
+        }
+        const double k = pixman_fixed_to_double(scale), o = pixman_fixed_to_double(offset);
+        const double first = k * (from + 0.5) + o, last = k * (to - 0.5) + o;
+        const double margin = 4.0 / 65536;
+        return std::min(first, last) >= 0.5 + margin && std::max(first, last) <= texels - 0.5 - margin;
+    };
+    if (!turned && c.paint == Command::Paint::Direct && !c.mask && blend == BlendMode::Normal) {
+        c.samplesInside = inside(transform.matrix[0][0], transform.matrix[0][2], box.x0, box.x1, rw) &&
+                          inside(transform.matrix[1][1], transform.matrix[1][2], box.y0, box.y1, rh);
+        c.coversTarget = c.samplesInside && slot == 0 && target->_clipBoxes.empty() && target->_openClips.empty() &&
+                         box.x0 == 0 && box.y0 == 0 && box.x1 == target->getWidth() && box.y1 == target->getHeight();
     }
     list.textures.emplace_back(texture);
     list.commands.push_back(c);
@@ -518,6 +651,7 @@ void Renderer::beginStencil() {
         Command c{};
         c.kind = Command::Kind::BeginStencil;
         c.slot = currentSlot();
+        c.work = work::kWipe;
         c.box = wipe;
         _list->commands.push_back(c);
     }
@@ -536,6 +670,7 @@ void Renderer::endStencil(float alphaThreshold, bool inverted) {
     Command c{};
     c.kind = Command::Kind::EndStencil;
     c.slot = slot;
+    c.work = work::kWipe;
     c.stencilSlot = stencilSlot;
     c.box = stencil.drawn;
     c.inverted = inverted;
@@ -603,6 +738,10 @@ void Renderer::flush() {
         return;
     }
     for (const RefPtr<Texture2D>& texture : list.textures) texture->waitForPixels();
+    // An opaque picture over pixels that sample only its inside replaces them: a copy, not a blend.
+    for (Command& c : list.commands)
+        if (c.kind == Command::Kind::Picture && c.samplesInside && c.op == PIXMAN_OP_OVER && c.texture->isOpaque())
+            c.op = PIXMAN_OP_SRC;
 
     // A clear straight under an opaque draw over the whole target is left out.
     for (size_t i = 0; i + 1 < list.commands.size(); ++i) {
@@ -616,10 +755,11 @@ void Renderer::flush() {
 
     RenderTarget* target = list.slots.front();
     const int bands = std::max(1, std::min(getBandCount(), target->getHeight() / kMinBandRows));
+    splitRows(bands);
     for (RenderTarget* t : list.slots)
         for (int b = 0; b < bands; ++b) t->bandImage(b);
     while (int(_bands.size()) < bands) _bands.push_back(std::make_unique<Band>());
-    WorkerPool::getInstance()->forEach(bands, [this, bands](int band) { playBand(band, bands); });
+    WorkerPool::getInstance()->forEach(bands, [this](int band) { playBand(band); });
 
     // Clips still open carry over to the next list of the same targets.
     for (size_t s = 0; s < list.slots.size(); ++s) {
@@ -641,7 +781,8 @@ void Renderer::flush() {
     }
 
     list.commands.clear();
-    list.triangles.clear();
+    list.trapezoids.clear();
+    list.outlines.clear();
     list.textures.clear();
     list.slots.clear();
     list.target.reset();
@@ -652,12 +793,50 @@ void Renderer::flush() {
     }
 }
 
-void Renderer::playBand(int index, int bands) {
+void Renderer::splitRows(int bands) {
+    const List& list = *_list;
+    const RenderTarget* owner = list.slots.front();
+    const int w = owner->getWidth(), h = owner->getHeight();
+    _bandEdges.assign(size_t(bands) + 1, h);
+    _bandEdges[0] = 0;
+    if (bands == 1) return;
+    // Each row's work: what the commands crossing it cost there, plus a little for the row itself.
+    std::vector<int64_t>& rows = _rowWork;
+    rows.assign(size_t(h) + 1, 0);
+    rows[0] = w;
+    for (const Command& c : list.commands) {
+        if (c.slot < 0 || c.work == 0) continue;
+        Box box = c.kind == Command::Kind::Clear ? Box{0, 0, w, h} : c.box;
+        box = {std::max(box.x0, 0), std::max(box.y0, 0), std::min(box.x1, w), std::min(box.y1, h)};
+        if (box.empty()) continue;
+        const int64_t perRow = int64_t(c.work) * (box.x1 - box.x0);
+        rows[size_t(box.y0)] += perRow;
+        rows[size_t(box.y1)] -= perRow;
+    }
+    int64_t total = 0, running = 0;
+    for (int y = 0; y < h; ++y) {
+        running += rows[size_t(y)];
+        rows[size_t(y)] = running;
+        total += running;
+    }
+    // Band b starts at the first row where the work before it reaches b / bands of the whole;
+    // every band keeps at least one row.
+    int64_t before = 0;
+    int y = 0;
+    for (int b = 1; b < bands; ++b) {
+        const int64_t goal = total * b / bands;
+        while (y < h - (bands - b) && (y < _bandEdges[size_t(b - 1)] + 1 || before + rows[size_t(y)] / 2 < goal))
+            before += rows[size_t(y++)];
+        _bandEdges[size_t(b)] = y;
+    }
+}
+
+void Renderer::playBand(int index) {
     const List& list = *_list;
     Band& band = *_bands[size_t(index)];
     RenderTarget* owner = list.slots.front();
-    const int w = owner->getWidth(), h = owner->getHeight();
-    const int y0 = int(int64_t(h) * index / bands), y1 = int(int64_t(h) * (index + 1) / bands);
+    const int w = owner->getWidth();
+    const int y0 = _bandEdges[size_t(index)], y1 = _bandEdges[size_t(index) + 1];
     pixman_region32_fini(&band.rows);
     pixman_region32_init_rect(&band.rows, 0, y0, unsigned(w), unsigned(y1 - y0));
 
@@ -692,7 +871,7 @@ void Renderer::playBand(int index, int bands) {
             case Command::Kind::Clear: {
                 if (c.slot < 0) break;
                 uint32_t* pixels = list.slots[size_t(c.slot)]->_bits.data();
-                std::fill(pixels + size_t(y0) * size_t(w), pixels + size_t(y1) * size_t(w), c.word);
+                pixman_fill(pixels, w, 32, 0, y0, w, y1 - y0, c.word);
                 break;
             }
             case Command::Kind::Fill: {
@@ -702,20 +881,31 @@ void Renderer::playBand(int index, int bands) {
                 pixman_image_fill_boxes(PIXMAN_OP_OVER, dest(c.slot), &c.color, 1, &box);
                 break;
             }
-            case Command::Kind::Polygon:
-                if (rows(c.box).empty()) break;
-                pixman_composite_triangles(PIXMAN_OP_OVER, c.source, dest(c.slot), PIXMAN_a8, 0, 0, 0, 0, int(c.count),
-                                           list.triangles.data() + c.first);
+            case Command::Kind::Polygon: {
+                // Only the band's rows of the polygon are rasterised, into the band's coverage.
+                const Box r = rows(c.box);
+                if (r.empty()) break;
+                pixman_image_t* coverage = band.coverageFor(r.x1 - r.x0, r.y1 - r.y0);
+                if (!coverage) break;
+                for (uint32_t i = 0; i < c.count; ++i) {
+                    const pixman_trapezoid_t& t = list.trapezoids[c.first + i];
+                    if (pixman_trapezoid_valid(&t)) pixman_rasterize_trapezoid(coverage, &t, -r.x0, -r.y0);
+                }
+                pixman_image_composite32(PIXMAN_OP_OVER, c.source, coverage, dest(c.slot), 0, 0, 0, 0, r.x0, r.y0,
+                                         r.x1 - r.x0, r.y1 - r.y0);
+                pixman_image_unref(coverage);
                 break;
+            }
             case Command::Kind::Picture: {
                 const Box r = rows(c.box);
                 if (r.empty()) break;
                 const int bw = r.x1 - r.x0, bh = r.y1 - r.y0;
+                pixman_image_t* into = dest(c.slot);
+                if (c.outline >= 0) into = band.outlined(into, list.outlines[size_t(c.outline)], r, size_t(c.slot));
                 if (c.paint == Command::Paint::Direct) {
-                    pixman_image_composite32(c.op, c.source, c.mask, dest(c.slot), r.x0, r.y0, r.x0, r.y0, r.x0, r.y0,
-                                             bw, bh);
+                    pixman_image_composite32(c.op, c.source, c.mask, into, r.x0, r.y0, r.x0, r.y0, r.x0, r.y0, bw, bh);
                 } else if (c.paint == Command::Paint::Ink) {
-                    pixman_image_composite32(c.op, c.source, c.mask, dest(c.slot), 0, 0, r.x0, r.y0, r.x0, r.y0, bw, bh);
+                    pixman_image_composite32(c.op, c.source, c.mask, into, 0, 0, r.x0, r.y0, r.x0, r.y0, bw, bh);
                 } else {
                     if (band.scratchW < bw || band.scratchH < bh) {
                         if (band.scratch) pixman_image_unref(band.scratch);
@@ -736,7 +926,7 @@ void Renderer::playBand(int index, int bands) {
                 RenderTarget* stencil = list.slots[size_t(c.slot)];
                 const Box r = rows(c.box);
                 uint32_t* pixels = stencil->_bits.data();
-                for (int y = r.y0; y < r.y1; ++y) std::fill_n(pixels + size_t(y) * size_t(w) + r.x0, r.x1 - r.x0, 0u);
+                if (!r.empty()) pixman_fill(pixels, w, 32, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0, 0);
                 band.clearClips(size_t(c.slot));
                 break;
             }

@@ -109,7 +109,10 @@ private:
     // A solid colour (premultiplied word) for this and later lists, with component alpha or not.
     pixman_image* solid(uint32_t word, bool componentAlpha);
     void recordPolygon(const Vec2* points, size_t count, const AffineTransform& localToTarget, const Color4F& color);
-    void playBand(int band, int bands);
+    // The rows each band plays: band b has rows _bandEdges[b] to _bandEdges[b + 1], chosen so
+    // that the bands' shares of the list's work are about even.
+    void splitRows(int bands);
+    void playBand(int band);
 
     std::vector<RenderTarget*> _targets;
     std::vector<Stencil> _stencils;
@@ -118,6 +121,8 @@ private:
     std::unique_ptr<List> _list;
     std::vector<std::unique_ptr<Band>> _bands;
     int _bandCount = 0;
+    std::vector<int> _bandEdges;
+    std::vector<int64_t> _rowWork;
 };
 
 }  // namespace engine

@@ -222,6 +222,7 @@ void Texture2D::reset() {
     }
     for (View& view : _views) pixman_image_unref(view.image);
     _views.clear();
+    _tinted.clear();
     if (_image) pixman_image_unref(_image);
     _image = nullptr;
     safeRelease(_target);
@@ -350,13 +351,27 @@ pixman_image* Texture2D::getPixmanImage() const {
     return _image;
 }
 
-pixman_image* Texture2D::viewForList(int x, int y, int w, int h, unsigned list) {
+pixman_image* Texture2D::reuseView(int x, int y, int w, int h, uint32_t tint, unsigned list) {
     for (View& view : _views) {
-        if (view.list != list && view.x == x && view.y == y && view.w == w && view.h == h) {
+        if (view.list != list && view.x == x && view.y == y && view.w == w && view.h == h && view.tint == tint) {
             view.list = list;
             return view.image;
         }
     }
+    return nullptr;
+}
+
+pixman_image* Texture2D::keepView(pixman_image* image, int x, int y, int w, int h, uint32_t tint, unsigned list) {
+    if (!image) return nullptr;
+    // Filtering at the part's edge must never read its neighbours on the texture.
+    pixman_image_set_filter(image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    pixman_image_set_repeat(image, PIXMAN_REPEAT_NONE);
+    _views.push_back({x, y, w, h, image, list, tint});
+    return image;
+}
+
+pixman_image* Texture2D::viewForList(int x, int y, int w, int h, unsigned list) {
+    if (pixman_image_t* image = reuseView(x, y, w, h, kUntinted, list)) return image;
     if (!_image) return nullptr;
     pixman_format_code_t format = pixman_image_get_format(_image);
     const int bytesPerPixel = PIXMAN_FORMAT_BPP(format) / 8;
@@ -371,12 +386,56 @@ pixman_image* Texture2D::viewForList(int x, int y, int w, int h, unsigned list) 
         image = pixman_image_create_bits(format, w, h, nullptr, 0);
         if (image) pixman_image_composite32(PIXMAN_OP_SRC, _image, nullptr, image, x, y, 0, 0, 0, 0, w, h);
     }
-    if (!image) return nullptr;
-    // Filtering at the part's edge must never read its neighbours on the texture.
-    pixman_image_set_filter(image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-    pixman_image_set_repeat(image, PIXMAN_REPEAT_NONE);
-    _views.push_back({x, y, w, h, image, list});
-    return image;
+    return keepView(image, x, y, w, h, kUntinted, list);
+}
+
+pixman_image* Texture2D::copyViewForList(int x, int y, int w, int h, uint32_t tint, unsigned list) {
+    if (!_image || _target) return nullptr;
+    if (pixman_image_t* image = reuseView(x, y, w, h, tint, list)) {
+        for (Tinted& t : _tinted)
+            if (t.x == x && t.y == y && t.w == w && t.h == h && t.tint == tint) t.list = list;
+        return image;
+    }
+    auto same = [&](const Tinted& t) { return t.x == x && t.y == y && t.w == w && t.h == h && t.tint == tint; };
+    auto found = std::find_if(_tinted.begin(), _tinted.end(), same);
+    if (found == _tinted.end()) {
+        // Tints no draw asked for lately make room (an animated tint asks for a new one a frame).
+        if (_tinted.size() >= kMaxTinted) {
+            auto oldest = std::min_element(_tinted.begin(), _tinted.end(),
+                                           [](const Tinted& a, const Tinted& b) { return a.list < b.list; });
+            if (oldest->list == list) return nullptr;  // all taken by this list: drawn the slow way
+            const Tinted gone = std::move(*oldest);
+            _tinted.erase(oldest);
+            _views.erase(std::remove_if(_views.begin(), _views.end(),
+                                        [&](const View& v) {
+                                            const bool its = v.x == gone.x && v.y == gone.y && v.w == gone.w &&
+                                                             v.h == gone.h && v.tint == gone.tint;
+                                            if (its) pixman_image_unref(v.image);
+                                            return its;
+                                        }),
+                         _views.end());
+        }
+        waitForPixels();
+        Tinted made{x, y, w, h, tint, std::vector<uint32_t>(size_t(w) * size_t(h)), list};
+        pixman_image_t* copy = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, made.bits.data(), w * 4);
+        auto wide = [](uint32_t v) { return uint16_t((v & 0xff) * 257); };
+        const pixman_color_t color{wide(tint >> 16), wide(tint >> 8), wide(tint), 0xffff};
+        pixman_image_t* multiply = tint == 0xffffff ? nullptr : pixman_image_create_solid_fill(&color);
+        if (!copy || (tint != 0xffffff && !multiply)) {
+            if (copy) pixman_image_unref(copy);
+            if (multiply) pixman_image_unref(multiply);
+            return nullptr;
+        }
+        if (multiply) pixman_image_set_component_alpha(multiply, 1);
+        pixman_image_composite32(PIXMAN_OP_SRC, _image, multiply, copy, x, y, 0, 0, 0, 0, w, h);
+        if (multiply) pixman_image_unref(multiply);
+        pixman_image_unref(copy);
+        _tinted.push_back(std::move(made));
+        found = _tinted.end() - 1;
+    }
+    found->list = list;
+    return keepView(pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, found->bits.data(), w * 4), x, y, w, h, tint,
+                    list);
 }
 
 }  // namespace engine

@@ -72,7 +72,19 @@ private:
         int x, y, w, h;
         pixman_image* image;
         unsigned list;  // the draw list that last took it
+        uint32_t tint;  // 0xRRGGBB the pixels are multiplied by (kUntinted: none)
     };
+    // A part of the pixels as 32-bit words with every channel multiplied by a tint, made once for
+    // the draws that keep asking for it, so that a tinted picture is drawn in one filtered blend
+    // and a 16-bit one (tint white) filtered at the speed of a 32-bit one.
+    struct Tinted {
+        int x, y, w, h;
+        uint32_t tint;
+        std::vector<uint32_t> bits;
+        unsigned list;  // the draw list that last took one of its views
+    };
+    static constexpr uint32_t kUntinted = 0xffffffff;
+    static constexpr size_t kMaxTinted = 8;
     void reset();
     // Pixels of this size and format, not cleared (whoever fills them writes every one), with the
     // pixman image over them and `spareBytes` of room after them; false (and a log line) when the
@@ -81,6 +93,12 @@ private:
     // An image of the part (x, y, w, h) of the pixels of its own, so that each draw of one list
     // can carry its own transform; taken by draw list `list`, reused by later lists.
     pixman_image* viewForList(int x, int y, int w, int h, unsigned list);
+    // The same over a 32-bit copy of the part tinted by 0xRRGGBB (a texture whose pixels never
+    // change: not a render target's); waits for the pixels. Null when it cannot be made.
+    pixman_image* copyViewForList(int x, int y, int w, int h, uint32_t tint, unsigned list);
+    pixman_image* reuseView(int x, int y, int w, int h, uint32_t tint, unsigned list);
+    // Keeps a new view (null stays null), filtered and fading to nothing past its edges.
+    pixman_image* keepView(pixman_image* image, int x, int y, int w, int h, uint32_t tint, unsigned list);
 
     int _width = 0;
     int _height = 0;
@@ -94,6 +112,7 @@ private:
     std::string _filePath;
     std::shared_ptr<Decode> _decode;
     std::vector<View> _views;
+    std::vector<Tinted> _tinted;
 };
 
 }  // namespace engine

@@ -2,7 +2,28 @@
 
 #include <algorithm>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace engine {
+namespace {
+
+// How long a worker watches for more work after its last, before it sleeps: about the gap
+// between the lists of one frame (a render texture drawn, then the screen).
+constexpr std::chrono::microseconds kLinger{60};
+// How long workers told that a batch is coming watch for it: longer than a busy frame's recording.
+constexpr std::chrono::microseconds kExpect{4000};
+
+void relax() {
+#if defined(__x86_64__) || defined(__i386__)
+    _mm_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+}  // namespace
 
 int WorkerPool::defaultThreadCount() {
     const unsigned cores = std::thread::hardware_concurrency();
@@ -23,17 +44,40 @@ WorkerPool::~WorkerPool() {
     {
         std::lock_guard<std::mutex> lock(_mutex);
         _stopping = true;
+        _pending.store(true, std::memory_order_release);
     }
     _wake.notify_all();
     for (std::thread& t : _threads) t.join();
 }
 
 void WorkerPool::post(std::function<void()> task) {
+    bool wake;
     {
         std::lock_guard<std::mutex> lock(_mutex);
         _tasks.push_back(std::move(task));
+        _pending.store(true, std::memory_order_release);
+        wake = _sleeping > 0;
     }
-    _wake.notify_one();
+    if (wake) _wake.notify_one();
+}
+
+void WorkerPool::expectBatch() {
+    bool wake;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _watchUntil = Clock::now() + kExpect;
+        wake = _sleeping > 0;
+    }
+    if (wake) _wake.notify_all();
+}
+
+bool WorkerPool::watchFor(Clock::time_point until) const {
+    for (int spins = 0;; ++spins) {
+        if (_pending.load(std::memory_order_acquire)) return true;
+        relax();
+        // The clock is read now and then: it costs more than a pause.
+        if (spins % 64 == 63 && Clock::now() >= until) return false;
+    }
 }
 
 void WorkerPool::run(int count, void (*job)(void*, int), void* context) {
@@ -48,18 +92,34 @@ void WorkerPool::run(int count, void (*job)(void*, int), void* context) {
     _count = count;
     _next = 0;
     _remaining = count;
+    // The batch is here: workers with no band of it sleep rather than take the cores of those
+    // that have one.
+    _watchUntil = {};
+    _pending.store(true, std::memory_order_release);
+    const bool wake = _sleeping > 0;
     lock.unlock();
-    _wake.notify_all();
+    if (wake) _wake.notify_all();
     lock.lock();
     // The caller takes its share instead of sitting idle.
     while (_next < _count) {
         const int i = _next++;
+        if (!hasWork()) _pending.store(_stopping, std::memory_order_release);
         lock.unlock();
         job(context, i);
         lock.lock();
         --_remaining;
     }
-    _batchDone.wait(lock, [this] { return _remaining == 0; });
+    if (_remaining > 0) {
+        // The last bands are a moment away: watch for them rather than sleep.
+        lock.unlock();
+        const Clock::time_point until = Clock::now() + kLinger;
+        for (int spins = 0; _remaining.load(std::memory_order_acquire) > 0; ++spins) {
+            relax();
+            if (spins % 64 == 63 && Clock::now() >= until) break;
+        }
+        lock.lock();
+        _batchDone.wait(lock, [this] { return _remaining == 0; });
+    }
     _job = nullptr;
     _context = nullptr;
     _count = _next = 0;
@@ -67,25 +127,41 @@ void WorkerPool::run(int count, void (*job)(void*, int), void* context) {
 
 void WorkerPool::work() {
     std::unique_lock<std::mutex> lock(_mutex);
+    Clock::time_point lastWork = Clock::now();
     for (;;) {
-        _wake.wait(lock, [this] { return _stopping || _next < _count || !_tasks.empty(); });
         if (_next < _count) {
             const int i = _next++;
+            if (!hasWork()) _pending.store(_stopping, std::memory_order_release);
             void (*job)(void*, int) = _job;
             void* context = _context;
             lock.unlock();
             job(context, i);
             lock.lock();
             if (--_remaining == 0) _batchDone.notify_all();
+            lastWork = Clock::now();
         } else if (!_tasks.empty()) {
             std::function<void()> task = std::move(_tasks.front());
             _tasks.pop_front();
+            if (!hasWork()) _pending.store(_stopping, std::memory_order_release);
             lock.unlock();
             task();
             task = nullptr;
             lock.lock();
+            lastWork = Clock::now();
         } else if (_stopping) {
             return;
+        } else {
+            const Clock::time_point until = std::max(lastWork + kLinger, _watchUntil);
+            if (Clock::now() < until) {
+                lock.unlock();
+                watchFor(until);
+                lock.lock();
+                continue;
+            }
+            ++_sleeping;
+            _wake.wait(lock, [this] { return _stopping || hasWork() || Clock::now() < _watchUntil; });
+            --_sleeping;
+            lastWork = Clock::now() - kLinger;  // woken to watch, not after work of its own
         }
     }
 }

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "RenderTestSupport.h"
 #include "render/Renderer.h"
 #include "render/RenderTarget.h"
@@ -160,6 +162,102 @@ TEST_F(Compositor, TintAndOpacityMultiply) {
         Image* image = finish();
         EXPECT_TRUE(near(pixelAt(image, 1, 1), c.expected, 2));
     }
+}
+
+// Each tint of a picture is drawn from a copy of its own; more tints in one frame than are kept
+// per picture still each draw right, and the picture itself stays untinted.
+TEST_F(Compositor, ManyTintsOfOnePictureInOneFrameEachDrawRight) {
+    constexpr int kTints = 12;
+    begin(kTints + 1, 1);
+    Texture2D* picture = solidTexture({200, 100, 250, 255}, 1, 1);
+    auto tintOf = [](int i) { return Color3B(uint8_t(255 - 20 * i), uint8_t(20 * i), 128); };
+    for (int round = 0; round < 2; ++round) {  // the second frame reuses what the first made
+        SCOPED_TRACE(round);
+        for (int i = 0; i < kTints; ++i)
+            renderer->drawTexture(picture, Rect(0, 0, 1, 1), Size(1, 1), AffineTransform::translation(float(i), 0),
+                                  tintOf(i), 255);
+        renderer->drawTexture(picture, Rect(0, 0, 1, 1), Size(1, 1), AffineTransform::translation(kTints, 0),
+                              Color3B::WHITE(), 255);
+        renderer->flush();
+        Image* image = target->readImage();
+        for (int i = 0; i < kTints; ++i) {
+            const Color3B t = tintOf(i);
+            const Color4B expected{uint8_t(200 * t.r / 255), uint8_t(100 * t.g / 255), uint8_t(250 * t.b / 255), 255};
+            EXPECT_TRUE(near(pixelAt(image, i, 0), expected, 2)) << "tint " << i;
+        }
+        EXPECT_TRUE(near(pixelAt(image, kTints, 0), {200, 100, 250, 255}, 0));
+    }
+    finish();
+}
+
+// A turned, magnified picture is drawn only where it can reach, row by row: within the box of
+// its corners, every pixel whose centre samples within 0.4 of a texel of the picture gets some
+// of it (the filtered edge), and none past 0.6 of a texel does.
+TEST_F(Compositor, ATurnedPictureKeepsAllOfItsFilteredEdge) {
+    constexpr int kSide = 4, kZoom = 10, kW = 80, kH = 100;
+    Texture2D* picture = solidTexture(kWhite, kSide, kSide);
+    for (float degrees : {7.0f, 30.0f, 45.0f, 100.0f}) {
+        SCOPED_TRACE(degrees);
+        const float r = degrees * 3.14159265f / 180, cs = std::cos(r), sn = std::sin(r);
+        // Local (0, 0)..(40, 40) turned about its centre, which lands on (40, 50).
+        const float half = kSide * kZoom / 2.0f;
+        const AffineTransform t{cs, sn, -sn, cs, 40 - (cs * half - sn * half), 50 - (sn * half + cs * half)};
+        double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;  // the corners in pixels, rows down
+        for (float lx : {0.0f, 2 * half}) {
+            for (float ly : {0.0f, 2 * half}) {
+                const double x = cs * lx - sn * ly + t.tx, y = kH - (sn * lx + cs * ly + t.ty);
+                minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+            }
+        }
+        for (int bands : {1, 3}) {
+            renderer->setBandCount(bands);
+            begin(kW, kH);
+            renderer->drawTexture(picture, Rect(0, 0, kSide, kSide), Size(kSide * kZoom, kSide * kZoom), t,
+                                  Color3B::WHITE(), 255);
+            Image* image = finish();
+            renderer->setBandCount(0);
+            int missing = 0, extra = 0, edge = 0;
+            for (int y = 0; y < kH; ++y) {
+                for (int x = 0; x < kW; ++x) {
+                    // The pixel's centre, back in local points, then in texels.
+                    const double px = x + 0.5 - t.tx, py = (kH - y - 0.5) - t.ty;
+                    const double u = (cs * px + sn * py) / kZoom, v = (-sn * px + cs * py) / kZoom;
+                    auto within = [&](double m) { return u > -m && u < kSide + m && v > -m && v < kSide + m; };
+                    const bool inBox = x >= std::floor(minX) && x < std::ceil(maxX) && y >= std::floor(minY) &&
+                                       y < std::ceil(maxY);
+                    const uint8_t a = pixelAt(image, x, y).a;
+                    if (within(0.4) && inBox && a == 0) ++missing;
+                    if (!within(0.6) && a != 0) ++extra;
+                    if (!within(0) && a != 0) ++edge;
+                }
+            }
+            EXPECT_EQ(missing, 0) << bands << " bands";
+            EXPECT_EQ(extra, 0) << bands << " bands";
+            EXPECT_GT(edge, 20) << bands << " bands";  // the fade past the corners' edges is there
+        }
+    }
+}
+
+// A 16-bit picture scaled or placed between pixels is filtered from a 32-bit copy: it draws
+// what its 32-bit twin draws, and its own pixels stay 16-bit.
+TEST_F(Compositor, ASixteenBitPictureFilteredDrawsLikeItsThirtyTwoBitTwin) {
+    Image* image = rendertest::solidImage(2, 2, kRed);
+    Texture2D* wide = Texture2D::createWithImage(image);
+    Texture2D* narrow = Texture2D::createWithImage(image, PixelFormat::RGB565);
+    const AffineTransform transforms[] = {{1.5f, 0, 0, 1.5f, 0.25f, 0.5f}, AffineTransform::translation(1.5f, 1),
+                                          AffineTransform::translation(1, 1)};
+    for (const AffineTransform& t : transforms) {
+        std::vector<Color4B> drawn[2];
+        for (int i = 0; i < 2; ++i) {
+            begin(6, 6);
+            fillAll(kBlue);
+            renderer->drawTexture(i ? narrow : wide, Rect(0, 0, 2, 2), Size(2, 2), t, Color3B(255, 255, 128), 200);
+            Image* out = finish();
+            for (int p = 0; p < 36; ++p) drawn[i].push_back(pixelAt(out, p % 6, p / 6));
+        }
+        for (int p = 0; p < 36; ++p) EXPECT_TRUE(near(drawn[1][size_t(p)], drawn[0][size_t(p)], 1)) << "pixel " << p;
+    }
+    EXPECT_EQ(narrow->getPixelFormat(), PixelFormat::RGB565);
 }
 
 TEST_F(Compositor, AdditiveAndEraseBlends) {
@@ -361,4 +459,32 @@ TEST_F(Banded, AClearStaysUnderAPictureThatDoesNotCoverEveryPixel) {
         }
         EXPECT_TRUE(near(pixelAt(image, 3, 40), c.opacity == 255 ? kGreen : Color4B(0, 255, 0, 128), 1));
     }
+}
+
+// Bands take rows by the work in them, so that a band may hold a few rows of heavy drawing and
+// the next most of the target; the pixels are still those of one band.
+TEST_F(Banded, BandsSplitByWorkDrawWhatOneBandDraws) {
+    Texture2D* picture = cornersTexture();
+    auto draw = [&](int bands) {
+        renderer->setBandCount(bands);
+        RenderTarget* into = begin(40, 256);
+        renderer->clear(Color4F(0.2f, 0.3f, 0.4f, 1));
+        // Turned, tinted, faded pictures crowd the top rows; one plain fill covers the rest.
+        for (int i = 0; i < 12; ++i) {
+            const float r = 0.3f * float(i), cs = std::cos(r), sn = std::sin(r);
+            renderer->drawTexture(picture, Rect(0, 0, 2, 2), Size(14, 9), {cs, sn, -sn, cs, 3.0f * float(i), 240},
+                                  Color3B(255, uint8_t(40 * (i % 6)), 90), uint8_t(i % 2 ? 255 : 150));
+        }
+        renderer->beginStencil();
+        renderer->fillPolygon({{2, 200}, {38, 250}, {5, 252}}, AffineTransform::identity(), Color4F(1, 1, 1, 1));
+        renderer->endStencil(0.05f, false);
+        fillAll(kBlue);
+        renderer->popClip();
+        renderer->fillRect(Rect(0, 0, 40, 190), AffineTransform::identity(), Color4B(0, 200, 0, 100));
+        finish();
+        return std::vector<uint32_t>(into->getPixels(), into->getPixels() + 40 * 256);
+    };
+    const std::vector<uint32_t> one = draw(1);
+    EXPECT_EQ(draw(4), one);
+    EXPECT_EQ(draw(8), one);
 }

@@ -13,12 +13,20 @@ namespace {
 
 TEST(WorkerPool, ABatchRunsEveryIndexOnceAndReturnsWhenAllHaveRun) {
     WorkerPool pool(3);
-    for (int count : {1, 2, 3, 8, 17}) {
-        SCOPED_TRACE(count);
-        std::vector<int> runs(size_t(count), 0);  // each index written by the one thread that ran it
-        pool.forEach(count, [&](int i) { ++runs[size_t(i)]; });
-        EXPECT_EQ(runs, std::vector<int>(size_t(count), 1));
+    for (bool expected : {false, true}) {  // told ahead that the batch comes, or not
+        for (int count : {1, 2, 3, 8, 17}) {
+            SCOPED_TRACE(count);
+            if (expected) pool.expectBatch();
+            std::vector<int> runs(size_t(count), 0);  // each index written by the one thread that ran it
+            pool.forEach(count, [&](int i) { ++runs[size_t(i)]; });
+            EXPECT_EQ(runs, std::vector<int>(size_t(count), 1));
+        }
     }
+}
+
+TEST(WorkerPool, ABatchExpectedThatNeverComesLeavesThePoolToStop) {
+    WorkerPool pool(4);
+    pool.expectBatch();
 }
 
 TEST(WorkerPool, PostedTasksRunOnTheWorkersAndBatchesStillCompleteBesideThem) {
