@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -36,14 +37,15 @@ void portablePixels(const uint8_t* in, const uint8_t* prior, uint8_t* out, uint3
     }
 }
 
-template <int InBpp>
-bool portablePixelsRow(uint8_t filter, const uint8_t* in, const uint8_t* prior, uint8_t* out, uint32_t width) {
+// Runs `pixels` with the row's filter type as a constant; false for a type the format lacks.
+template <class Pixels>
+bool byFilter(uint8_t filter, Pixels pixels) {
     switch (filter) {
-    case 0: portablePixels<InBpp, 0>(in, prior, out, width); return true;
-    case 1: portablePixels<InBpp, 1>(in, prior, out, width); return true;
-    case 2: portablePixels<InBpp, 2>(in, prior, out, width); return true;
-    case 3: portablePixels<InBpp, 3>(in, prior, out, width); return true;
-    case 4: portablePixels<InBpp, 4>(in, prior, out, width); return true;
+    case 0: pixels(std::integral_constant<int, 0>{}); return true;
+    case 1: pixels(std::integral_constant<int, 1>{}); return true;
+    case 2: pixels(std::integral_constant<int, 2>{}); return true;
+    case 3: pixels(std::integral_constant<int, 3>{}); return true;
+    case 4: pixels(std::integral_constant<int, 4>{}); return true;
     default: return false;
     }
 }
@@ -89,33 +91,23 @@ void vectorPixels(const uint8_t* in, const uint8_t* prior, uint8_t* out, uint32_
         c = b;
     }
 }
-
-template <int InBpp>
-bool vectorPixelsRow(uint8_t filter, const uint8_t* in, const uint8_t* prior, uint8_t* out, uint32_t width) {
-    switch (filter) {
-    case 0: vectorPixels<InBpp, 0>(in, prior, out, width); return true;
-    case 1: vectorPixels<InBpp, 1>(in, prior, out, width); return true;
-    case 2: vectorPixels<InBpp, 2>(in, prior, out, width); return true;
-    case 3: vectorPixels<InBpp, 3>(in, prior, out, width); return true;
-    case 4: vectorPixels<InBpp, 4>(in, prior, out, width); return true;
-    default: return false;
-    }
-}
 #endif
 
 }  // namespace
 
 bool unfilterPortable(uint8_t filter, int inBpp, const uint8_t* in, const uint8_t* prior, uint8_t* out,
                       uint32_t width) {
-    return inBpp == 4 ? portablePixelsRow<4>(filter, in, prior, out, width)
-                      : portablePixelsRow<3>(filter, in, prior, out, width);
+    return byFilter(filter, [&](auto type) {
+        inBpp == 4 ? portablePixels<4, type>(in, prior, out, width) : portablePixels<3, type>(in, prior, out, width);
+    });
 }
 
 #ifdef __SSE2__
 bool unfilterVector(uint8_t filter, int inBpp, const uint8_t* in, const uint8_t* prior, uint8_t* out,
                     uint32_t width) {
-    return inBpp == 4 ? vectorPixelsRow<4>(filter, in, prior, out, width)
-                      : vectorPixelsRow<3>(filter, in, prior, out, width);
+    return byFilter(filter, [&](auto type) {
+        inBpp == 4 ? vectorPixels<4, type>(in, prior, out, width) : vectorPixels<3, type>(in, prior, out, width);
+    });
 }
 #endif
 
