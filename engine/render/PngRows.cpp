@@ -84,8 +84,11 @@ void vectorPixels(const uint8_t* in, const uint8_t* prior, uint8_t* out, uint32_
             predicted = _mm_or_si128(_mm_and_si128(useA, a), _mm_andnot_si128(useA, predicted));
             value = _mm_add_epi16(value, predicted);
         }
-        value = _mm_or_si128(_mm_and_si128(_mm_and_si128(value, low), keep), opaque);
-        const uint32_t packed = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(value, value)));
+        // The next pixel predicts from the bytes; the alpha a picture without it shows is set
+        // beside that chain, not in it.
+        value = _mm_and_si128(value, low);
+        const __m128i shown = _mm_or_si128(_mm_and_si128(value, keep), opaque);
+        const uint32_t packed = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(shown, shown)));
         std::memcpy(out + size_t(x) * 4, &packed, 4);
         a = value;
         c = b;
