@@ -7,7 +7,6 @@
 #include "bridge/JavaStatics.h"
 #include "bridge/MainThreadCall.h"
 #include "java/AndroidLog.h"
-#include "render/Image.h"
 #include "render/Texture2D.h"
 
 using namespace engine;
@@ -65,11 +64,8 @@ void CameraHelper::captureEnd() {
     std::string path = SingleTon<MainThreadCall>::getInstance()->getCameraSavePath();
     log("%s %s", "captureEnd", path.c_str());
     if (!captureCall) return;
-    Texture2D* texture = nullptr;
-    Image* image = new Image();
-    if (image->initWithImageFile(path)) texture = Texture2D::createWithImage(image);
-    image->release();
-    if (texture)
+    // The photo decodes on a worker while the fitting popup is built around it.
+    if (Texture2D* texture = Texture2D::createWithImageFile(path))
         captureCall->completeCapture(texture);
     else
         log("%s get texture from file %s failed", "captureEnd", path.c_str());

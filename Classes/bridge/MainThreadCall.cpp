@@ -7,7 +7,6 @@
 #include "bridge/CameraHelper.h"
 #include "director/Director.h"
 #include "director/Scheduler.h"
-#include "render/Image.h"
 #include "render/Texture2D.h"
 
 using namespace engine;
@@ -80,14 +79,10 @@ void MainThreadCall::update(float) {
 }
 
 void MainThreadCall::loadAlbumPicture() {
-    std::string path = getAlbumPath();
-    Image* image = new Image();
-    if (image->initWithImageFile(path)) {
-        if (Texture2D* texture = Texture2D::createWithImage(image)) {
-            // A copy: the callback may empty the adapter's (its screen leaving the stage).
-            std::function<void(Texture2D*)> callback = AlumnAdapter::getInstance()->albumCallback;
-            if (callback) callback(texture);
-        }
+    // The picture decodes on a worker while the fitting popup is built around it.
+    if (Texture2D* texture = Texture2D::createWithImageFile(getAlbumPath())) {
+        // A copy: the callback may empty the adapter's (its screen leaving the stage).
+        std::function<void(Texture2D*)> callback = AlumnAdapter::getInstance()->albumCallback;
+        if (callback) callback(texture);
     }
-    image->release();
 }

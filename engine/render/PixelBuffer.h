@@ -6,14 +6,15 @@
 
 namespace engine {
 
-// Memory for pictures and render targets. A picture's block of a megabyte or more is mapped on
-// its own, aligned for the system's large pages and asked to use them: the first touch of a
-// fresh picture then takes its memory 2 MB at a time instead of 4 KB, which on a phone-sized
-// screen is most of the cost of showing a new background. Cleared blocks (render targets) and
-// smaller ones come from the C heap, which hands out large cleared blocks straight from the
-// system and reuses freed ones.
+// Memory for pictures and render targets. A picture's block of a megabyte or more comes from a
+// pool of large-page blocks kept for reuse (see PixelBlockPool): a fresh block costs the system
+// a fault on its first touch, which on a phone-sized screen was most of the cost of showing a new
+// background. Cleared blocks (render targets) and smaller ones come from the C heap, which hands
+// out large cleared blocks straight from the system and reuses freed ones.
 void* allocatePixelMemory(size_t bytes, bool cleared);
 void freePixelMemory(void* block, size_t bytes, bool cleared) noexcept;
+// Tops the pool's reserve of touched blocks up; for a worker with nothing better to do.
+void warmPixelMemory();
 
 // Growing a vector with this allocator leaves the new elements as they come (`Cleared`: zero):
 // a picture's pixels are written whole by its decoder, and filling megabytes first only costs
