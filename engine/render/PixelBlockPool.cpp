@@ -16,6 +16,7 @@ void* PixelBlockPool::take(size_t bytes) {
         auto best = _kept.end();
         for (auto it = _kept.begin(); it != _kept.end(); ++it)
             if (it->bytes >= need && (best == _kept.end() || it->bytes < best->bytes)) best = it;
+        _taken = true;
         if (best != _kept.end()) {
             const uintptr_t start = best->start;
             _keptBytes -= need;
@@ -36,6 +37,13 @@ void PixelBlockPool::give(void* block, size_t bytes) {
     std::lock_guard<std::mutex> lock(_mutex);
     keep(reinterpret_cast<uintptr_t>(block), unitsFor(bytes ? bytes : 1));
     trim();
+}
+
+bool PixelBlockPool::claimWarmUp() {
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (!_taken || _claimed || _warming || _keptBytes >= std::min(_limits.reserve, _limits.keep)) return false;
+    _claimed = true;
+    return true;
 }
 
 void PixelBlockPool::warm() {
@@ -59,6 +67,7 @@ void PixelBlockPool::warm() {
     }
     std::lock_guard<std::mutex> lock(_mutex);
     _warming = false;
+    _claimed = false;
 }
 
 size_t PixelBlockPool::keptBytes() const {

@@ -11,7 +11,7 @@ namespace engine {
 // touch, and on a machine that backs its memory lazily (a phone under pressure, a virtual
 // machine) a large page can take milliseconds: a popup whose background waits for that misses
 // its frame. So blocks that textures give back are kept for the next picture, and a reserve of
-// blocks already touched is topped up on a worker after each decode, off every frame's path.
+// blocks already touched is topped up on a worker between frames, off every frame's path.
 //
 // Blocks are whole units (one large page, 2 MB) at unit-aligned addresses. A kept block larger
 // than a request is split; blocks given back next to each other are joined again.
@@ -42,6 +42,9 @@ public:
     void* take(size_t bytes);
     // Gives back a block `take` handed out for `bytes`.
     void give(void* block, size_t bytes);
+    // Whether the reserve is short (once a block has been taken) and nobody is topping it up
+    // yet. A true answer is a promise to call `warm`.
+    bool claimWarmUp();
     // Tops the reserve up; a thread that finds another already doing it returns at once.
     void warm();
 
@@ -63,6 +66,8 @@ private:
     mutable std::mutex _mutex;
     std::vector<Block> _kept;  // in address order, never touching each other
     size_t _keptBytes = 0;
+    bool _taken = false;    // a block has been handed out
+    bool _claimed = false;  // a warm-up is promised
     bool _warming = false;
 };
 

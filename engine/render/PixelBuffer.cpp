@@ -82,12 +82,14 @@ void freePixelMemory(void* block, size_t bytes, bool cleared) noexcept {
         std::free(block);
 }
 
+bool claimPixelMemoryWarmUp() { return largeBlocks().claimWarmUp(); }
 void warmPixelMemory() { largeBlocks().warm(); }
 #else
 void* allocatePixelMemory(size_t bytes, bool cleared) { return heapBlock(bytes, cleared); }
 
 void freePixelMemory(void* block, size_t, bool) noexcept { std::free(block); }
 
+bool claimPixelMemoryWarmUp() { return false; }
 void warmPixelMemory() {}
 #endif
 

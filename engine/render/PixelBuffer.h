@@ -13,7 +13,9 @@ namespace engine {
 // out large cleared blocks straight from the system and reuses freed ones.
 void* allocatePixelMemory(size_t bytes, bool cleared);
 void freePixelMemory(void* block, size_t bytes, bool cleared) noexcept;
-// Tops the pool's reserve of touched blocks up; for a worker with nothing better to do.
+// Whether the pool's reserve of touched blocks is short and nobody tops it up yet; a true answer
+// is a promise to call `warmPixelMemory`, which tops it up (a worker's job, between frames).
+bool claimPixelMemoryWarmUp();
 void warmPixelMemory();
 
 // Growing a vector with this allocator leaves the new elements as they come (`Cleared`: zero):

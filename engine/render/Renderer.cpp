@@ -8,6 +8,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "render/PixelBuffer.h"
 #include "render/RenderTarget.h"
 #include "render/Texture2D.h"
 #include "render/WorkerPool.h"
@@ -993,6 +994,8 @@ void Renderer::render() {
     std::vector<std::function<void()>> tasks;
     tasks.swap(_tasks);
     for (auto& task : tasks) task();
+    // Between frames a worker makes memory ready for the pictures still to come.
+    if (claimPixelMemoryWarmUp()) WorkerPool::getInstance()->post(warmPixelMemory);
 }
 
 }  // namespace engine

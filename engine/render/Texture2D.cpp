@@ -318,11 +318,7 @@ bool Texture2D::initDecodingAhead(std::vector<uint8_t> bytes, int width, int hei
     decode->format = format;
     decode->opaque = rgb565;  // alpha dropped: opaque whatever the file holds
     _decode = decode;
-    // The worker then makes memory ready for the pictures after this one.
-    WorkerPool::getInstance()->post([decode] {
-        decode->runIfQueued();
-        warmPixelMemory();
-    });
+    WorkerPool::getInstance()->post([decode] { decode->runIfQueued(); });
     return true;
 }
 

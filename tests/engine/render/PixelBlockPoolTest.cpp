@@ -95,14 +95,23 @@ TEST_F(PixelBlocks, AGivenBackBlockIsHandedOutAgainSplitAndJoinedWithoutTheSyste
 
 TEST_F(PixelBlocks, WhatIsKeptStaysWithinItsLimitAndTheReserveIsMadeOfTouchedBlocks) {
     PixelBlockPool pool(fake(), {4 * kUnit, 6 * kUnit, 2 * kUnit});
+    // A game that never makes a large picture never fills the reserve; one that does is asked
+    // to once, until the warm-up has run.
+    EXPECT_FALSE(pool.claimWarmUp());
+    void* background = pool.take(2 * kUnit);
+    EXPECT_TRUE(pool.claimWarmUp());
+    EXPECT_FALSE(pool.claimWarmUp());
     pool.warm();
+    EXPECT_FALSE(pool.claimWarmUp());
     EXPECT_EQ(pool.keptBytes(), 4 * kUnit);
-    EXPECT_EQ(system.maps, 2);
+    EXPECT_EQ(system.maps, 3);
     void* ready = pool.take(kUnit);
     EXPECT_TRUE(system.touched(ready));
+    EXPECT_TRUE(pool.claimWarmUp());
     pool.warm();  // tops up what was taken
     EXPECT_EQ(pool.keptBytes(), 5 * kUnit);
-    EXPECT_EQ(system.maps, 3);
+    EXPECT_EQ(system.maps, 4);
+    pool.give(background, 2 * kUnit);
 
     std::vector<void*> pictures;
     for (int i = 0; i < 6; ++i) pictures.push_back(pool.take(3 * kUnit));
