@@ -423,8 +423,8 @@ void Renderer::fillRect(const Rect& localRect, const AffineTransform& localToTar
         c.work = work::kFill;
         c.box = box;
         c.color = premultiplied(color.r, color.g, color.b, color.a);
-        c.coversTarget = color.a == 255 && box.x0 == 0 && box.y0 == 0 && box.x1 == target->getWidth() &&
-                         box.y1 == target->getHeight();
+        c.coversTarget = color.a == 255 && target->_clipBoxes.empty() && target->_openClips.empty() && box.x0 == 0 &&
+                         box.y0 == 0 && box.x1 == target->getWidth() && box.y1 == target->getHeight();
         _list->commands.push_back(c);
         return;
     }
@@ -744,14 +744,21 @@ void Renderer::flush() {
         if (c.kind == Command::Kind::Picture && c.samplesInside && c.op == PIXMAN_OP_OVER && c.texture->isOpaque())
             c.op = PIXMAN_OP_SRC;
 
-    // A clear straight under an opaque draw over the whole target is left out.
-    for (size_t i = 0; i + 1 < list.commands.size(); ++i) {
-        Command& c = list.commands[i];
-        if (c.kind != Command::Kind::Clear || c.slot != 0) continue;
-        const Command& next = list.commands[i + 1];
-        if (next.slot == 0 && next.coversTarget &&
-            (next.kind == Command::Kind::Fill || (next.kind == Command::Kind::Picture && next.texture->isOpaque())))
-            c.slot = -1;
+    // What the target got before an opaque draw over the whole of it is never seen (a cover over
+    // a screen, a clear under a background): it is left out. Clips and stencils stay, balanced
+    // (none is open at such a draw), and so do the stencils' own draws.
+    auto covers = [](const Command& c) {
+        return c.slot == 0 && c.coversTarget &&
+               (c.kind == Command::Kind::Fill || (c.kind == Command::Kind::Picture && c.texture->isOpaque()));
+    };
+    const auto last = std::find_if(list.commands.rbegin(), list.commands.rend(), covers);
+    if (last != list.commands.rend()) {
+        const auto cover = std::prev(last.base());
+        const auto hidden = [](const Command& c) {
+            return c.slot == 0 && (c.kind == Command::Kind::Clear || c.kind == Command::Kind::Fill ||
+                                   c.kind == Command::Kind::Polygon || c.kind == Command::Kind::Picture);
+        };
+        list.commands.erase(std::remove_if(list.commands.begin(), cover, hidden), cover);
     }
 
     RenderTarget* target = list.slots.front();
@@ -806,7 +813,7 @@ void Renderer::splitRows(int bands) {
     rows.assign(size_t(h) + 1, 0);
     rows[0] = w;
     for (const Command& c : list.commands) {
-        if (c.slot < 0 || c.work == 0) continue;
+        if (c.work == 0) continue;
         Box box = c.kind == Command::Kind::Clear ? Box{0, 0, w, h} : c.box;
         box = {std::max(box.x0, 0), std::max(box.y0, 0), std::min(box.x1, w), std::min(box.y1, h)};
         if (box.empty()) continue;
@@ -870,7 +877,6 @@ void Renderer::playBand(int index) {
     for (const Command& c : list.commands) {
         switch (c.kind) {
             case Command::Kind::Clear: {
-                if (c.slot < 0) break;
                 uint32_t* pixels = list.slots[size_t(c.slot)]->_bits.data();
                 pixman_fill(pixels, w, 32, 0, y0, w, y1 - y0, c.word);
                 break;

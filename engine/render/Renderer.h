@@ -47,7 +47,8 @@ public:
     RenderTarget* currentTarget() const;
 
     // Every pixel of the current target becomes `color` (straight alpha), clips notwithstanding.
-    // Left out when the next draw covers the whole target with opaque pixels.
+    // Left out, as is every draw before it, when a later draw of the frame covers the whole target
+    // with opaque pixels.
     void clear(const Color4F& color);
     // A colour-filled rectangle in local points (straight alpha).
     void fillRect(const Rect& localRect, const AffineTransform& localToTarget, const Color4B& color);

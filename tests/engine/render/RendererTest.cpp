@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 
 #include "RenderTestSupport.h"
 #include "render/Renderer.h"
@@ -370,6 +371,69 @@ TEST_F(Compositor, NestedClipsIntersectAndPopRestoresTheOuterOne) {
     EXPECT_TRUE(near(pixelAt(image, 3, 1), {0, 0, 0, 0}, 0));
     EXPECT_TRUE(near(pixelAt(image, 5, 3), kGreen, 0));
     EXPECT_EQ(target->getClipDepth(), 0u);
+}
+
+// Whatever the target got before an opaque picture over all of it is hidden by it, clips and
+// stencils included; a picture or fill that only seems to cover (inside a clip, or inside an
+// inverted stencil whose box is the whole target) leaves what was under it.
+TEST_F(Compositor, AnOpaqueCoverHidesWhatCameBeforeItAndOnlyThat) {
+    const Color4B clear{0, 0, 0, 0};
+    struct Case {
+        const char* name;
+        std::function<void()> draw;
+        std::vector<Color4B> row1;  // the second row from the top, left to right
+    };
+    auto cover = [&] {
+        renderer->drawTexture(solidTexture(kGreen, 6, 4), Rect(0, 0, 6, 4), Size(6, 4), AffineTransform::identity(),
+                              Color3B::WHITE(), 255);
+    };
+    auto centreStencil = [&](bool inverted) {
+        renderer->beginStencil();
+        renderer->fillRect(Rect(2, 1, 2, 2), AffineTransform::identity(), kWhite);
+        renderer->endStencil(0.05f, inverted);
+    };
+    const Case cases[] = {
+        {"hidden draws, then a clipped draw on top",
+         [&] {
+             renderer->clear(Color4F(0, 0, 1, 1));
+             renderer->fillPolygon({{0, 0}, {6, 0}, {3, 4}}, AffineTransform::identity(), Color4F(1, 0, 0, 1));
+             centreStencil(false);
+             fillAll(kRed);
+             renderer->popClip();
+             renderer->drawTexture(cornersTexture(), Rect(0, 0, 2, 2), Size(2, 2), AffineTransform::identity(),
+                                   Color3B(255, 0, 0), 128);
+             cover();
+             renderer->pushClipRect(Rect(0, 0, 1, 4), AffineTransform::identity());
+             fillAll(kWhite);
+             renderer->popClip();
+         },
+         {kWhite, kGreen, kGreen, kGreen, kGreen, kGreen}},
+        {"a cover inside a clip",
+         [&] {
+             fillAll(kBlue);
+             renderer->pushClipRect(Rect(0, 0, 3, 4), AffineTransform::identity());
+             cover();
+             renderer->popClip();
+         },
+         {kGreen, kGreen, kGreen, kBlue, kBlue, kBlue}},
+        {"a fill inside an inverted stencil",
+         [&] {
+             renderer->clear(Color4F(0, 0, 0, 0));
+             centreStencil(true);
+             fillAll(kRed);
+             renderer->popClip();
+         },
+         {kRed, kRed, clear, clear, kRed, kRed}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        begin(6, 4);
+        target->clear(Color4F(1, 1, 0, 1));  // what an earlier frame left
+        c.draw();
+        Image* image = finish();
+        for (int x = 0; x < 6; ++x) EXPECT_TRUE(near(pixelAt(image, x, 1), c.row1[size_t(x)], 0)) << "x " << x;
+        EXPECT_EQ(target->getClipDepth(), 0u);
+    }
 }
 
 TEST_F(Compositor, ClippingWorksInsideANestedTarget) {
