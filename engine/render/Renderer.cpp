@@ -377,6 +377,11 @@ pixman_image_t* Renderer::solid(uint32_t word, bool componentAlpha) {
     return image;
 }
 
+bool Renderer::reachesAll(const RenderTarget* target, const Box& box) {
+    return target->_clipBoxes.empty() && target->_openClips.empty() && box.x0 == 0 && box.y0 == 0 &&
+           box.x1 == target->getWidth() && box.y1 == target->getHeight();
+}
+
 void Renderer::clear(const Color4F& color) {
     const int slot = currentSlot();
     if (slot < 0) return;
@@ -423,8 +428,7 @@ void Renderer::fillRect(const Rect& localRect, const AffineTransform& localToTar
         c.work = work::kFill;
         c.box = box;
         c.color = premultiplied(color.r, color.g, color.b, color.a);
-        c.coversTarget = color.a == 255 && target->_clipBoxes.empty() && target->_openClips.empty() && box.x0 == 0 &&
-                         box.y0 == 0 && box.x1 == target->getWidth() && box.y1 == target->getHeight();
+        c.coversTarget = color.a == 255 && reachesAll(target, box);
         _list->commands.push_back(c);
         return;
     }
@@ -619,8 +623,7 @@ void Renderer::drawTexture(Texture2D* texture, const Rect& textureRect, const Si
     if (!turned && c.paint == Command::Paint::Direct && !c.mask && blend == BlendMode::Normal) {
         c.samplesInside = inside(transform.matrix[0][0], transform.matrix[0][2], box.x0, box.x1, rw) &&
                           inside(transform.matrix[1][1], transform.matrix[1][2], box.y0, box.y1, rh);
-        c.coversTarget = c.samplesInside && slot == 0 && target->_clipBoxes.empty() && target->_openClips.empty() &&
-                         box.x0 == 0 && box.y0 == 0 && box.x1 == target->getWidth() && box.y1 == target->getHeight();
+        c.coversTarget = c.samplesInside && slot == 0 && reachesAll(target, box);
     }
     list.textures.emplace_back(texture);
     list.commands.push_back(c);

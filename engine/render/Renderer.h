@@ -107,6 +107,8 @@ private:
     Box clipBox(int slot) const;
     Box pixelBounds(const double* xs, const double* ys, int n, int slot) const;
     void noteDrawn(const Box& box);
+    // Whether a draw over `box` reaches every pixel of the target: all of it, no clip or stencil open.
+    static bool reachesAll(const RenderTarget* target, const Box& box);
     // A solid colour (premultiplied word) for this and later lists, with component alpha or not.
     pixman_image* solid(uint32_t word, bool componentAlpha);
     void recordPolygon(const Vec2* points, size_t count, const AffineTransform& localToTarget, const Color4F& color);

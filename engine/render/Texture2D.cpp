@@ -391,12 +391,12 @@ pixman_image* Texture2D::viewForList(int x, int y, int w, int h, unsigned list) 
 
 pixman_image* Texture2D::copyViewForList(int x, int y, int w, int h, uint32_t tint, unsigned list) {
     if (!_image || _target) return nullptr;
+    auto same = [&](const Tinted& t) { return t.x == x && t.y == y && t.w == w && t.h == h && t.tint == tint; };
     if (pixman_image_t* image = reuseView(x, y, w, h, tint, list)) {
         for (Tinted& t : _tinted)
-            if (t.x == x && t.y == y && t.w == w && t.h == h && t.tint == tint) t.list = list;
+            if (same(t)) t.list = list;
         return image;
     }
-    auto same = [&](const Tinted& t) { return t.x == x && t.y == y && t.w == w && t.h == h && t.tint == tint; };
     auto found = std::find_if(_tinted.begin(), _tinted.end(), same);
     if (found == _tinted.end()) {
         // Tints no draw asked for lately make room (an animated tint asks for a new one a frame).
