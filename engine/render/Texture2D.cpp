@@ -283,19 +283,23 @@ bool Texture2D::allocatePixels(int width, int height, PixelFormat format, size_t
 }
 
 Texture2D* Texture2D::createWithImageFile(const std::string& path, PixelFormat format) {
-    std::vector<uint8_t> bytes;
-    std::string fullPath;
-    if (!Image::readImageFile(path, &bytes, &fullPath)) return nullptr;
-    Image header;
-    if (!Image::readHeader(bytes.data(), bytes.size(), path, &header)) return nullptr;
     auto* texture = new Texture2D;
-    if (!texture->initDecodingAhead(std::move(bytes), header.getWidth(), header.getHeight(), header.hasAlpha(),
-                                    fullPath, path, format)) {
+    if (!texture->initWithImageFile(path, format)) {
         delete texture;
         return nullptr;
     }
     texture->autorelease();
     return texture;
+}
+
+bool Texture2D::initWithImageFile(const std::string& path, PixelFormat format) {
+    std::vector<uint8_t> bytes;
+    std::string fullPath;
+    if (!Image::readImageFile(path, &bytes, &fullPath)) return false;
+    Image header;
+    if (!Image::readHeader(bytes.data(), bytes.size(), path, &header)) return false;
+    return initDecodingAhead(std::move(bytes), header.getWidth(), header.getHeight(), header.hasAlpha(), fullPath,
+                             path, format);
 }
 
 bool Texture2D::initDecodingAhead(std::vector<uint8_t> bytes, int width, int height, bool hasAlpha,

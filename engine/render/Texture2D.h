@@ -43,11 +43,10 @@ public:
     bool initWithImage(Image* image, PixelFormat format = PixelFormat::RGBA8888);
     // Shows what is drawn into the target, live (the target is kept alive by the texture).
     bool initWithRenderTarget(RenderTarget* target);
-    // The encoded picture `bytes` (PNG or JPEG) whose header said `width` × `height`, decoded
-    // on the worker pool from now on, into `format`; failures are logged under `nameForLog`.
-    bool initDecodingAhead(std::vector<uint8_t> bytes, int width, int height, bool hasAlpha,
-                           const std::string& filePath, const std::string& nameForLog,
-                           PixelFormat format = PixelFormat::RGBA8888);
+    // The picture file `path` (an asset name or an absolute path), read and its header checked
+    // now, its pixels decoded on the worker pool from now on, into `format`; false (one log line)
+    // when the file or its header cannot be read. Failures are logged under `path`.
+    bool initWithImageFile(const std::string& path, PixelFormat format = PixelFormat::RGBA8888);
 
     int getPixelsWide() const { return _width; }
     int getPixelsHigh() const { return _height; }
@@ -68,6 +67,10 @@ public:
 private:
     friend class Renderer;
     struct Decode;
+    // The encoded picture `bytes` (PNG or JPEG) whose header said `width` × `height`, decoded
+    // on the worker pool from now on, into `format`; failures are logged under `nameForLog`.
+    bool initDecodingAhead(std::vector<uint8_t> bytes, int width, int height, bool hasAlpha,
+                           const std::string& filePath, const std::string& nameForLog, PixelFormat format);
     struct View {
         int x, y, w, h;
         pixman_image* image;

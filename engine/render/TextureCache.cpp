@@ -22,14 +22,8 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     std::string key = keyFor(path);
     if (auto it = _textures.find(key); it != _textures.end()) return it->second;
     // The header now, for the size; the pixels on the worker pool, waited for where drawn.
-    std::vector<uint8_t> bytes;
-    std::string fullPath;
-    if (!Image::readImageFile(key, &bytes, &fullPath)) return nullptr;
-    Image header;
-    if (!Image::readHeader(bytes.data(), bytes.size(), key, &header)) return nullptr;
     auto* texture = new Texture2D;
-    if (!texture->initDecodingAhead(std::move(bytes), header.getWidth(), header.getHeight(), header.hasAlpha(),
-                                    fullPath, key)) {
+    if (!texture->initWithImageFile(key)) {
         texture->release();
         return nullptr;
     }
