@@ -15,6 +15,7 @@
 
 #include "base/Log.h"
 #include "platform/FileUtils.h"
+#include "render/PixelBuffer.h"
 #include "render/PngQuickRead.h"
 
 namespace engine {
@@ -408,12 +409,12 @@ bool Image::initWithRawData(const uint8_t* rgba, int width, int height, bool has
     return true;
 }
 
-std::vector<uint8_t> Image::encodePNG(bool withAlpha, const std::string& nameForLog) const {
+std::vector<uint8_t> Image::encodePNG(bool withAlpha, const std::string& nameForLog, bool smallest) const {
     if (_pixels.empty()) {
         log("Image: cannot save \"%s\": empty image", nameForLog.c_str());
         return {};
     }
-    std::vector<uint8_t> rgb;
+    PixelBuffer<uint8_t> rgb;
     const uint8_t* source = _pixels.data();
     if (!withAlpha) {
         rgb.resize(size_t(_width) * _height * 3);
@@ -426,13 +427,13 @@ std::vector<uint8_t> Image::encodePNG(bool withAlpha, const std::string& nameFor
     image.width = png_uint_32(_width);
     image.height = png_uint_32(_height);
     image.format = withAlpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
-    png_alloc_size_t size = 0;
+    image.flags = smallest ? 0 : PNG_IMAGE_FLAG_FAST;
+    // Compressed once, into room for the largest outcome; only what is written of it is touched.
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
+    PixelBuffer<uint8_t> room(size);
     std::vector<uint8_t> out;
-    if (png_image_write_to_memory(&image, nullptr, &size, 0, source, 0, nullptr)) {
-        out.resize(size);
-        if (!png_image_write_to_memory(&image, out.data(), &size, 0, source, 0, nullptr)) out.clear();
-        out.resize(out.empty() ? 0 : size);
-    }
+    if (png_image_write_to_memory(&image, room.data(), &size, 0, source, 0, nullptr))
+        out.assign(room.data(), room.data() + size);
     if (out.empty()) log("Image: cannot save \"%s\": PNG: %s", nameForLog.c_str(), image.message);
     png_image_free(&image);
     return out;
@@ -459,11 +460,11 @@ std::vector<uint8_t> Image::encodeJPEG(int quality, const std::string& nameForLo
     return out;
 }
 
-bool Image::saveToFile(const std::string& path, bool isRGBA) const {
+bool Image::saveToFile(const std::string& path, bool isRGBA, bool smallest) const {
     std::string ext = lowerExtension(path);
     std::vector<uint8_t> bytes;
     if (ext == ".png") {
-        bytes = encodePNG(isRGBA && _hasAlpha, path);
+        bytes = encodePNG(isRGBA && _hasAlpha, path, smallest);
     } else if (ext == ".jpg" || ext == ".jpeg") {
         bytes = encodeJPEG(90, path);
     } else {

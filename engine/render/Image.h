@@ -67,10 +67,14 @@ public:
     // Writes the image by the file's extension: ".png" with alpha (when `isRGBA` and the image
     // has alpha) or without, ".jpg" / ".jpeg" as JPEG (never alpha). The file is written under
     // a temporary name in the same folder and renamed, so it is never seen half written.
-    bool saveToFile(const std::string& path, bool isRGBA = true) const;
+    // A PNG is written fast unless `smallest` (see encodePNG).
+    bool saveToFile(const std::string& path, bool isRGBA = true, bool smallest = false) const;
 
     // Encoders behind saveToFile; empty on failure (with one log line naming `nameForLog`).
-    std::vector<uint8_t> encodePNG(bool withAlpha, const std::string& nameForLog) const;
+    // The game saves its photos and snapshots between two frames, so a PNG is compressed for
+    // speed: about a quarter of the time for a file 10–30% larger. `smallest` compresses hard,
+    // for pictures that ship with the game.
+    std::vector<uint8_t> encodePNG(bool withAlpha, const std::string& nameForLog, bool smallest = false) const;
     std::vector<uint8_t> encodeJPEG(int quality, const std::string& nameForLog) const;
 
 private:

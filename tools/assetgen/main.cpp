@@ -46,7 +46,8 @@ bool save(const Canvas& c, const std::string& file) {
     engine::Image image;
     if (!image.initWithRawData(c.pixels().data(), c.width(), c.height(), !opaque)) return false;
     const bool jpeg = endsWith(file, ".jpg") || endsWith(file, ".jpeg");
-    if (!image.saveToFile(file, !jpeg && !opaque)) {
+    // The pack ships with the game: its pictures are compressed hard.
+    if (!image.saveToFile(file, !jpeg && !opaque, true)) {
         std::fprintf(stderr, "assetgen: cannot write %s\n", file.c_str());
         return false;
     }
