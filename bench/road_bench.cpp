@@ -1,7 +1,8 @@
 // The demo road timed: the game runs headless and draws every frame, as `frothymix demo` does,
 // and for every screen it reaches this prints how many frames it showed, the median and worst
 // frame (update and draw: the host's own timing around the frame loop) and how long the screen
-// took to build before its fade.
+// took to build before its fade, and its slowest touch or key (the step that handles one: on a
+// device it delays the next frame as much).
 //
 // A screen's build time runs from the start of the step in which it was handed to the scene
 // controller (the touch, key or frame whose code made it and asked for the change) to the end
@@ -88,6 +89,10 @@ public:
 
     void onStep(FrameDriver::Step step, double seconds) {
         ++_steps;
+        if (step != FrameDriver::Step::Frame && !_session.road().empty()) {
+            double& worst = _worstInput[_session.road().back().number];
+            worst = std::max(worst, seconds);
+        }
         if (_queued) _queuedSeconds += seconds;
         BaseScene* current = GameControl::getInstance()->getCurentScene();
         if (current != _controllerScene) {
@@ -114,6 +119,11 @@ public:
         auto found = _builds.find(visitNumber);
         return found == _builds.end() ? nullptr : &found->second;
     }
+    // The slowest touch or key step while that screen was showing; 0 when there was none.
+    double worstInputOf(int visitNumber) const {
+        auto found = _worstInput.find(visitNumber);
+        return found == _worstInput.end() ? 0 : found->second;
+    }
 
 private:
     static bool isComingIn(engine::Scene* scene) {
@@ -132,6 +142,7 @@ private:
     std::atomic<long> _steps{0};
     long _lastChange = 0;
     std::map<int, Build> _builds;
+    std::map<int, double> _worstInput;
 };
 
 // The game's "… is not built yet" lines, each with the step it came in (lines may come from
@@ -165,18 +176,21 @@ private:
 };
 
 void printRoad(const Session& session, const BuildTimer& timer) {
-    std::printf("%3s %9s  %-24s %7s %10s %10s %10s\n", "#", "entered", "screen", "frames", "median ms", "worst ms",
-                "build ms");
+    std::printf("%3s %9s  %-24s %7s %10s %10s %10s %10s\n", "#", "entered", "screen", "frames", "median ms",
+                "worst ms", "input ms", "build ms");
     size_t frames = 0;
     for (const Session::ScreenVisit& visit : session.road()) {
         const std::vector<double>& f = visit.frameSeconds;
         frames += f.size();
         double worst = f.empty() ? 0 : *std::max_element(f.begin(), f.end());
+        char input[16] = "-";
+        if (double slowest = timer.worstInputOf(visit.number); slowest > 0)
+            std::snprintf(input, sizeof input, "%.2f", slowest * 1000);
         char build[48] = "-";
         if (const BuildTimer::Build* b = timer.buildOf(visit.number))
             std::snprintf(build, sizeof build, "%10.2f (%s)", b->seconds * 1000, b->madeIn);
-        std::printf("%3d %8.3fs  %-24s %7zu %10.2f %10.2f %s\n", visit.number, visit.entered, visit.name.c_str(),
-                    f.size(), median(f) * 1000, worst * 1000, build);
+        std::printf("%3d %8.3fs  %-24s %7zu %10.2f %10.2f %10s %s\n", visit.number, visit.entered,
+                    visit.name.c_str(), f.size(), median(f) * 1000, worst * 1000, input, build);
     }
     std::printf("%zu screens, %zu frames on screen, %.2f s of game time\n", session.road().size(), frames,
                 session.gameTime());
