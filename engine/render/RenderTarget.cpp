@@ -91,6 +91,13 @@ Image* RenderTarget::readImage() const {
             out[0] = out[1] = out[2] = out[3] = 0;
             continue;
         }
+        if (a == 255) {  // most of a screen: premultiplied and straight are the same
+            out[0] = uint8_t(p >> 16);
+            out[1] = uint8_t(p >> 8);
+            out[2] = uint8_t(p);
+            out[3] = 255;
+            continue;
+        }
         auto straight = [a](uint32_t c) { return uint8_t(std::min<uint32_t>(255, (c * 255 + a / 2) / a)); };
         out[0] = straight(p >> 16 & 0xff);
         out[1] = straight(p >> 8 & 0xff);
