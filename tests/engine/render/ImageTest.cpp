@@ -81,6 +81,27 @@ TEST_F(ImageFile, SurvivesAWriteReadRoundTripInEachFormat) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 4);
 }
 
+// Noise does not compress: the PNG comes out larger than the pixels, fast or hard, and still
+// reads back exactly.
+TEST_F(ImageFile, APngOfNoiseRoundTripsCompressedFastOrHard) {
+    const int w = 257, h = 131;
+    std::vector<uint8_t> noise(size_t(w) * h * 4);
+    uint32_t state = 12345;
+    for (uint8_t& byte : noise) byte = uint8_t((state = state * 1664525u + 1013904223u) >> 24);
+    Image image;
+    ASSERT_TRUE(image.initWithRawData(noise.data(), w, h));
+    for (bool smallest : {false, true}) {
+        SCOPED_TRACE(smallest ? "smallest" : "fast");
+        const std::string file = path(smallest ? "hard.png" : "fast.png");
+        ASSERT_TRUE(image.saveToFile(file, true, smallest));
+        EXPECT_GT(readFile(file).size(), noise.size());
+        Image back;
+        ASSERT_TRUE(back.initWithImageFile(file));
+        ASSERT_EQ(back.getDataLen(), noise.size());
+        EXPECT_EQ(std::memcmp(back.getData(), noise.data(), noise.size()), 0);
+    }
+}
+
 TEST_F(ImageFile, ReadsAnAssetNameAlongTheSearchPaths) {
     Image* image = rendertest::solidImage(3, 2, {10, 20, 30, 255});
     std::filesystem::create_directories(dir.path("pics"));
