@@ -7,7 +7,8 @@
 // A screen's build time runs from the start of the step in which it was handed to the scene
 // controller (the touch, key or frame whose code made it and asked for the change) to the end
 // of the frame whose scene switch started its fade, so it includes that one frame. The first
-// screen comes without a fade; its build time is the launch up to its first frame.
+// screen comes without a fade; its build time is the launch up to its first frame (the folders
+// of the last run emptied beforehand: on a device nothing is left to delete).
 //
 // While the game's later screens are not built the road ends early. The game then says
 // "… is not built yet" in its log; when it has said so since the last screen change, the
@@ -337,6 +338,8 @@ int main(int argc, char** argv) {
     host::ScriptRunner runner(options);
 
     // What comes before the start, then the start itself, timed as the first screen's build.
+    // The last run's photos are deleted first, off the clock: that is the disk's time.
+    Session::startAfresh(options);
     auto setup = std::find_if(commands.begin(), commands.end(), [](const Command& c) {
         return c.kind != Command::Kind::Size && c.kind != Command::Kind::Seed && c.kind != Command::Kind::Start;
     });

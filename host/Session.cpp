@@ -131,21 +131,24 @@ Session::~Session() {
     teardown();
 }
 
+void Session::startAfresh(const SessionOptions& options) {
+    const std::string outDir = absolute(options.outDir);
+    std::error_code ignored;
+    fs::remove_all(outDir + "/screens", ignored);
+    fs::remove(outDir + "/road.png", ignored);
+    fs::remove(outDir + "/failed.png", ignored);
+    fs::remove(outDir + "/failed.json", ignored);
+    if (options.storageDir.empty()) fs::remove_all(outDir + "/storage", ignored);
+    if (options.writableDir.empty()) fs::remove_all(outDir + "/writable", ignored);
+}
+
 bool Session::start(std::string& error) {
     if (_started) return true;
     if (s_active) {
         error = "another game session is running";
         return false;
     }
-    // Each run starts afresh: no pictures of an earlier run, and the default folders of the
-    // game and its Java side empty, as on a newly installed device.
-    std::error_code ignored;
-    fs::remove_all(_outDir + "/screens", ignored);
-    fs::remove(_outDir + "/road.png", ignored);
-    fs::remove(_outDir + "/failed.png", ignored);
-    fs::remove(_outDir + "/failed.json", ignored);
-    if (_options.storageDir.empty()) fs::remove_all(_storageDir, ignored);
-    if (_options.writableDir.empty()) fs::remove_all(_writableDir, ignored);
+    startAfresh(_options);
     for (const std::string& dir : {_outDir, _storageDir, _writableDir}) {
         std::error_code e;
         fs::create_directories(dir, e);

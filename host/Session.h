@@ -86,6 +86,10 @@ public:
     // when the game cannot start.
     bool start(std::string& error);
     bool isStarted() const { return _started; }
+    // What `start` does first: the last run's pictures go, and the default folders of the game
+    // and its Java side are emptied, as on a newly installed device. A benchmark does it before
+    // it starts its clock: deleting the last run's photos is the disk's time, not the launch's.
+    static void startAfresh(const SessionOptions& options);
 
     const SessionOptions& options() const { return _options; }
     FrameDriver& driver() { return _driver; }
